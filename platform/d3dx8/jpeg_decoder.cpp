@@ -1,0 +1,88 @@
+// JPEG files through libjpeg, with an error manager that returns control here instead of ending
+// the process.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "image_decoders.h"
+
+namespace {
+
+struct ReturningErrorManager {
+  jpeg_error_mgr standard;
+  jmp_buf failed;
+};
+
+[[noreturn]] void failDecoding(j_common_ptr info) {
+  longjmp(reinterpret_cast<ReturningErrorManager*>(info->err)->failed, 1);
+}
+
+// Warnings are silent, except that data ending early fails the picture rather than padding it
+// with grey.
+void onMessage(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) failDecoding(info);
+}
+
+void discardMessage(j_common_ptr) {}
+
+// Everything that must survive a longjmp lives outside the function that calls setjmp.
+bool decodeWithLibrary(jpeg_decompress_struct& info, ReturningErrorManager& errors,
+                       const uint8_t* data, size_t size, DecodedImage& image,
+                       std::vector<uint8_t>& row) {
+  if (setjmp(errors.failed)) return false;
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+  if (!acceptableImageSize(info.image_width, info.image_height)) return false;
+  const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+  info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(&info);
+  const uint32_t components = uint32_t(info.output_components);
+  if (components != (grey ? 1u : 3u)) return false;
+
+  allocateImage(image, info.output_width, info.output_height, 1);
+  image.fileKind = SourceFileKind::Jpg;
+  image.mipLevelsInFile = 1;
+  image.sourceFormat = grey ? SourceFormat::L8 : SourceFormat::R8G8B8;
+  row.resize(size_t(image.width) * components);
+  while (info.output_scanline < info.output_height) {
+    const uint32_t y = info.output_scanline;
+    JSAMPROW rows[1] = {row.data()};
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
+    uint8_t* target = image.pixel(0, 0, y);
+    for (uint32_t x = 0; x < image.width; ++x, target += 4) {
+      const uint8_t* source = row.data() + x * components;
+      target[0] = source[0];
+      target[1] = source[grey ? 0 : 1];
+      target[2] = source[grey ? 0 : 2];
+      target[3] = 0xFF;
+    }
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& image) {
+  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return false;
+  jpeg_decompress_struct info{};
+  ReturningErrorManager errors{};
+  info.err = jpeg_std_error(&errors.standard);
+  errors.standard.error_exit = failDecoding;
+  errors.standard.emit_message = onMessage;
+  errors.standard.output_message = discardMessage;
+  std::vector<uint8_t> row;
+  bool decoded = false;
+  try {
+    decoded = decodeWithLibrary(info, errors, data, size, image, row);
+  } catch (...) {
+    jpeg_destroy_decompress(&info);
+    throw;
+  }
+  // Safe after a failure at any step, even inside the library's own creation.
+  jpeg_destroy_decompress(&info);
+  return decoded;
+}

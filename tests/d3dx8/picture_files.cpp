@@ -1,0 +1,202 @@
+// Writers of small BMP, TGA, DDS and JPEG files for the loader tests.
+#include "picture_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+void putU16(Bytes& bytes, size_t offset, uint32_t value) {
+  bytes[offset] = uint8_t(value);
+  bytes[offset + 1] = uint8_t(value >> 8);
+}
+
+void putU32(Bytes& bytes, size_t offset, uint32_t value) {
+  putU16(bytes, offset, value & 0xFFFF);
+  putU16(bytes, offset + 2, value >> 16);
+}
+
+TestPicture patternPicture(uint32_t width, uint32_t height) {
+  TestPicture picture{width, height, Bytes(size_t(width) * height * 4)};
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      uint8_t* p = &picture.rgba[(size_t(y) * width + x) * 4];
+      p[0] = uint8_t(10 + 40 * x + y);
+      p[1] = uint8_t(200 - 30 * y + x);
+      p[2] = uint8_t(7 * x * y + 3);
+      p[3] = uint8_t(255 - 20 * x - 50 * y);
+    }
+  return picture;
+}
+
+namespace {
+
+Bytes bmpHeaders(uint32_t width, uint32_t height, int bits, bool topDown, uint32_t paletteBytes,
+                 uint32_t rowSize, uint32_t coloursUsed) {
+  const uint32_t pixelOffset = 54 + paletteBytes;
+  Bytes file(pixelOffset + size_t(rowSize) * height, 0);
+  file[0] = 'B';
+  file[1] = 'M';
+  putU32(file, 2, uint32_t(file.size()));
+  putU32(file, 10, pixelOffset);
+  putU32(file, 14, 40);
+  putU32(file, 18, width);
+  putU32(file, 22, topDown ? uint32_t(-int32_t(height)) : height);
+  putU16(file, 26, 1);
+  putU16(file, 28, uint32_t(bits));
+  putU32(file, 46, coloursUsed);
+  return file;
+}
+
+uint32_t bmpRowSize(uint32_t width, int bits) { return (width * uint32_t(bits) + 31) / 32 * 4; }
+
+}  // namespace
+
+Bytes bmpFile(const TestPicture& picture, int bits, bool topDown) {
+  const uint32_t rowSize = bmpRowSize(picture.width, bits);
+  Bytes file = bmpHeaders(picture.width, picture.height, bits, topDown, 0, rowSize, 0);
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    const uint32_t fileRow = topDown ? y : picture.height - 1 - y;
+    for (uint32_t x = 0; x < picture.width; ++x) {
+      const uint8_t* p = &picture.rgba[(size_t(y) * picture.width + x) * 4];
+      uint8_t* out = &file[54 + size_t(fileRow) * rowSize + x * uint32_t(bits / 8)];
+      out[0] = p[2];
+      out[1] = p[1];
+      out[2] = p[0];
+      if (bits == 32) out[3] = p[3];
+    }
+  }
+  return file;
+}
+
+Bytes bmpPaletteFile(uint32_t width, uint32_t height, const std::vector<uint32_t>& paletteRgb,
+                     const Bytes& indices, uint32_t coloursUsedField) {
+  const uint32_t rowSize = bmpRowSize(width, 8);
+  const uint32_t paletteBytes = uint32_t(paletteRgb.size()) * 4;
+  Bytes file = bmpHeaders(width, height, 8, false, paletteBytes, rowSize, coloursUsedField);
+  for (size_t i = 0; i < paletteRgb.size(); ++i) {
+    file[54 + i * 4] = uint8_t(paletteRgb[i]);
+    file[54 + i * 4 + 1] = uint8_t(paletteRgb[i] >> 8);
+    file[54 + i * 4 + 2] = uint8_t(paletteRgb[i] >> 16);
+  }
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      file[54 + paletteBytes + size_t(height - 1 - y) * rowSize + x] = indices[y * width + x];
+  return file;
+}
+
+Bytes tgaFile(const TestPicture& picture, int depth, bool topToBottom, bool runLength) {
+  const bool grey = depth == 8;
+  Bytes file(18, 0);
+  file[2] = uint8_t(grey ? (runLength ? 11 : 3) : (runLength ? 10 : 2));
+  putU16(file, 12, picture.width);
+  putU16(file, 14, picture.height);
+  file[16] = uint8_t(depth);
+  file[17] = uint8_t((topToBottom ? 0x20 : 0) | (depth == 32 ? 8 : depth == 16 ? 1 : 0));
+  const auto storedPixel = [&](uint32_t index) {
+    const uint32_t row = index / picture.width;
+    const uint32_t y = topToBottom ? row : picture.height - 1 - row;
+    const uint8_t* p = &picture.rgba[(size_t(y) * picture.width + index % picture.width) * 4];
+    if (grey) return Bytes{p[0]};
+    if (depth == 16) {
+      const uint32_t v = (p[3] >= 128 ? 0x8000u : 0) | uint32_t(p[0] >> 3) << 10 |
+                         uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3);
+      return Bytes{uint8_t(v), uint8_t(v >> 8)};
+    }
+    Bytes stored{p[2], p[1], p[0]};
+    if (depth == 32) stored.push_back(p[3]);
+    return stored;
+  };
+  const uint32_t count = picture.width * picture.height;
+  uint32_t i = 0;
+  while (i < count) {
+    const Bytes pixel = storedPixel(i);
+    if (!runLength) {
+      file.insert(file.end(), pixel.begin(), pixel.end());
+      ++i;
+      continue;
+    }
+    // Runs of equal pixels (across rows too) become run packets, the rest raw packets.
+    uint32_t run = 1;
+    while (i + run < count && run < 128 && storedPixel(i + run) == pixel) ++run;
+    if (run > 1) {
+      file.push_back(uint8_t(0x80 | (run - 1)));
+      file.insert(file.end(), pixel.begin(), pixel.end());
+      i += run;
+      continue;
+    }
+    uint32_t raw = 1;
+    while (i + raw < count && raw < 128 &&
+           (i + raw + 1 >= count || storedPixel(i + raw) != storedPixel(i + raw + 1)))
+      ++raw;
+    file.push_back(uint8_t(raw - 1));
+    for (uint32_t k = 0; k < raw; ++k) {
+      const Bytes p = storedPixel(i + k);
+      file.insert(file.end(), p.begin(), p.end());
+    }
+    i += raw;
+  }
+  return file;
+}
+
+Bytes ddsFile(uint32_t width, uint32_t height, int bits, bool alpha,
+              const std::vector<TestPicture>& faces) {
+  const uint32_t pixelBytes = uint32_t(bits) / 8;
+  Bytes file(128, 0);
+  file[0] = 'D';
+  file[1] = 'D';
+  file[2] = 'S';
+  file[3] = ' ';
+  putU32(file, 4, 124);
+  putU32(file, 8, 0x100F);
+  putU32(file, 12, height);
+  putU32(file, 16, width);
+  putU32(file, 20, width * pixelBytes);
+  putU32(file, 76, 32);
+  putU32(file, 80, alpha ? 0x41 : 0x40);
+  putU32(file, 88, uint32_t(bits));
+  putU32(file, 92, 0x00FF0000);
+  putU32(file, 96, 0x0000FF00);
+  putU32(file, 100, 0x000000FF);
+  putU32(file, 104, alpha ? 0xFF000000 : 0);
+  putU32(file, 108, faces.size() == 6 ? 0x8 : 0x1000);
+  putU32(file, 112, faces.size() == 6 ? 0xFE00 : 0);
+  for (const TestPicture& face : faces)
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+      const uint8_t* p = &face.rgba[i * 4];
+      file.push_back(p[2]);
+      file.push_back(p[1]);
+      file.push_back(p[0]);
+      if (pixelBytes == 4) file.push_back(p[3]);
+    }
+  return file;
+}
+
+Bytes jpegFile(const TestPicture& picture, bool grey) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = picture.width;
+  info.image_height = picture.height;
+  info.input_components = grey ? 1 : 3;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  Bytes row(size_t(picture.width) * 3);
+  while (info.next_scanline < info.image_height) {
+    const uint8_t* source = &picture.rgba[size_t(info.next_scanline) * picture.width * 4];
+    for (uint32_t x = 0; x < picture.width; ++x)
+      for (int c = 0; c < info.input_components; ++c) row[x * info.input_components + c] = source[x * 4 + c];
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes file(buffer, buffer + size);
+  free(buffer);
+  return file;
+}
