@@ -61,10 +61,7 @@ struct D3DXMATRIX : public D3DMATRIX {
 typedef D3DXMATRIX* LPD3DXMATRIX;
 
 // A block of bytes handed out by the library (assembled tokens, error text).
-struct ID3DXBuffer {
-  virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) = 0;
-  virtual ULONG STDMETHODCALLTYPE AddRef() = 0;
-  virtual ULONG STDMETHODCALLTYPE Release() = 0;
+struct ID3DXBuffer : public IUnknown {
   virtual LPVOID STDMETHODCALLTYPE GetBufferPointer() = 0;
   virtual DWORD STDMETHODCALLTYPE GetBufferSize() = 0;
 
