@@ -1,0 +1,66 @@
+// GLSL text helpers shared by the vertex and pixel emitters: literals, masks, swizzles, source
+// modifiers and the arithmetic both shader kinds have.
+#include "shader_glsl.h"
+
+#include <charconv>
+
+std::string glslFloat(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::string glslWriteMask(uint32_t writeMask) {
+  if (writeMask == 0xF) return "";
+  std::string text = ".";
+  for (int component = 0; component < 4; ++component)
+    if (writeMask & (1u << component)) text += "xyzw"[component];
+  return text;
+}
+
+std::string glslSwizzle(const DecodedSource& source) {
+  const uint8_t* s = source.swizzle;
+  if (s[0] == 0 && s[1] == 1 && s[2] == 2 && s[3] == 3) return "";
+  std::string text = ".";
+  for (int channel = 0; channel < 4; ++channel) text += "xyzw"[s[channel]];
+  return text;
+}
+
+std::string glslModified(const std::string& value, uint32_t modifier) {
+  // Bias and scale come first, negation last, as the modifier reference orders them.
+  switch (modifier) {
+    case D3DSPSM_NEG: return "(-" + value + ")";
+    case D3DSPSM_BIAS: return "(" + value + " - 0.5)";
+    case D3DSPSM_BIASNEG: return "(-(" + value + " - 0.5))";
+    case D3DSPSM_SIGN: return "(2.0 * (" + value + " - 0.5))";
+    case D3DSPSM_SIGNNEG: return "(-2.0 * (" + value + " - 0.5))";
+    case D3DSPSM_COMP: return "(1.0 - " + value + ")";
+    case D3DSPSM_X2: return "(2.0 * " + value + ")";
+    case D3DSPSM_X2NEG: return "(-2.0 * " + value + ")";
+    default: return value;
+  }
+}
+
+std::string glslSharedArithmetic(uint32_t opcode, const std::string operands[3]) {
+  const std::string& a = operands[0];
+  const std::string& b = operands[1];
+  const std::string& c = operands[2];
+  switch (opcode) {
+    case D3DSIO_MOV: return a;
+    case D3DSIO_ADD: return "(" + a + " + " + b + ")";
+    case D3DSIO_SUB: return "(" + a + " - " + b + ")";
+    case D3DSIO_MUL: return "(" + a + " * " + b + ")";
+    case D3DSIO_MAD: return "(" + a + " * " + b + " + " + c + ")";
+    case D3DSIO_DP3: return "vec4(dot(" + a + ".xyz, " + b + ".xyz))";
+    case D3DSIO_DP4: return "vec4(dot(" + a + ", " + b + "))";
+    default: return "";
+  }
+}
+
+void GlslText::line(const std::string& code, int indent) {
+  text.append(static_cast<size_t>(indent) * 2, ' ');
+  text += code;
+  text += '\n';
+}
