@@ -64,6 +64,10 @@ struct Material {
     Material* subMaterials;
 };
 
+// Free what a record owns and null its pointers (the record itself stays).
+void freeObjectArrays(SceneObject& object);
+void freeMaterialArrays(Material& material);
+
 class SceneModel {
 public:
     SceneModel();

@@ -1,0 +1,105 @@
+// JPEG reader through libjpeg: colour files as red, green, blue, grey files as one byte,
+// bottom row first. A decoding error or a file that ends early is a failed read, never the
+// end of the process.
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+#include <jpeglib.h>
+// jerror.h after jpeglib.h: it needs the types declared there.
+#include <jerror.h>
+
+#include "assets/image.h"
+#include "assets/input_file.h"
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr standard;
+    jmp_buf escape;
+    bool endedEarly;
+};
+
+[[noreturn]] void reportAndEscape(j_common_ptr decoder) {
+    (*decoder->err->output_message)(decoder);
+    std::longjmp(reinterpret_cast<JpegErrors*>(decoder->err)->escape, 1);
+}
+
+// The library only warns when the data stops early and fills the rest of the picture in;
+// a truncated picture is a short read like in the other readers.
+void noteEndOfData(j_common_ptr decoder, int level) {
+    JpegErrors* errors = reinterpret_cast<JpegErrors*>(decoder->err);
+    if (level < 0 && errors->standard.msg_code == JWRN_JPEG_EOF) errors->endedEarly = true;
+    errors->standard.num_warnings += level < 0;
+    if (level < 0 && errors->standard.num_warnings == 1) (*errors->standard.output_message)(decoder);
+}
+
+struct Decoded {
+    uint8_t* pixels;
+    int32_t width;
+    int32_t height;
+    int32_t components;
+};
+
+// Kept free of objects with destructors: the error path leaves it through longjmp.
+bool decode(FILE* file, Decoded& out) {
+    jpeg_decompress_struct decoder;
+    JpegErrors errors;
+    decoder.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = reportAndEscape;
+    errors.standard.emit_message = noteEndOfData;
+    errors.endedEarly = false;
+    out.pixels = nullptr;
+    // Written after setjmp and read after the jump, so it must not live only in a register.
+    uint8_t* volatile filled = nullptr;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&decoder);
+        delete[] filled;
+        return false;
+    }
+    jpeg_CreateDecompress(&decoder, 62, sizeof decoder);
+    jpeg_stdio_src(&decoder, file);
+    jpeg_read_header(&decoder, TRUE);
+    // The header alone sizes the picture, so a small broken file must not ask for gigabytes
+    // (the library's own buffers grow with the picture too).
+    if (int64_t(decoder.image_width) * decoder.image_height * decoder.num_components > maxImageBytes) {
+        jpeg_destroy_decompress(&decoder);
+        return false;
+    }
+    jpeg_start_decompress(&decoder);
+    const int64_t rowBytes = int64_t(decoder.output_width) * decoder.output_components;
+    filled = new (std::nothrow) uint8_t[rowBytes * decoder.output_height];
+    if (!filled) {
+        jpeg_destroy_decompress(&decoder);
+        return false;
+    }
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = filled + rowBytes * decoder.output_scanline;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    out.width = static_cast<int32_t>(decoder.output_width);
+    out.height = static_cast<int32_t>(decoder.output_height);
+    out.components = decoder.output_components;
+    jpeg_destroy_decompress(&decoder);
+    if (errors.endedEarly) {
+        delete[] filled;
+        return false;
+    }
+    out.pixels = filled;
+    return true;
+}
+
+}  // namespace
+
+bool Image::loadJpeg(const char* path) {
+    reset();
+    InputFile input(path);
+    if (!input.isOpen()) return false;
+    Decoded decoded;
+    if (!decode(input.handle(), decoded)) return false;
+    adopt(decoded.pixels, decoded.width, decoded.height, decoded.components, false);
+    // The library delivers the top row first.
+    flipRows();
+    return true;
+}

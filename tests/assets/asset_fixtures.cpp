@@ -1,0 +1,106 @@
+// Fixtures of the asset tests: temporary folder, picture files, scene text.
+#include "asset_fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+#include "assets/ase_reader.h"
+
+TempFolder::TempFolder() {
+    char pattern[] = "/tmp/assets_test_XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+    root = std::string(pattern) + "/";
+}
+
+TempFolder::~TempFolder() { std::filesystem::remove_all(root); }
+
+std::string TempFolder::write(const std::string& name, const Bytes& bytes) const {
+    const std::string path = root + name;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+std::string TempFolder::write(const std::string& name, const std::string& text) const {
+    return write(name, Bytes(text.begin(), text.end()));
+}
+
+static void putLe(Bytes& into, size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) into[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+Bytes bmpFile(int32_t width, int32_t height, int bits, const Bytes& rows, const Bytes& palette,
+              uint32_t coloursUsed) {
+    Bytes file(54, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    putLe(file, 2, static_cast<uint32_t>(54 + palette.size() + rows.size()), 4);
+    putLe(file, 10, static_cast<uint32_t>(54 + palette.size()), 4);
+    putLe(file, 14, 40, 4);
+    putLe(file, 18, static_cast<uint32_t>(width), 4);
+    putLe(file, 22, static_cast<uint32_t>(height), 4);
+    putLe(file, 26, 1, 2);
+    putLe(file, 28, static_cast<uint32_t>(bits), 2);
+    putLe(file, 46, coloursUsed, 4);
+    for (uint8_t b : palette) file.push_back(b);
+    for (uint8_t b : rows) file.push_back(b);
+    return file;
+}
+
+Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data,
+              const std::string& identification) {
+    Bytes file(18, 0);
+    file[0] = static_cast<uint8_t>(identification.size());
+    file[2] = static_cast<uint8_t>(imageType);
+    putLe(file, 12, static_cast<uint32_t>(width), 2);
+    putLe(file, 14, static_cast<uint32_t>(height), 2);
+    file[16] = static_cast<uint8_t>(depth);
+    for (char c : identification) file.push_back(static_cast<uint8_t>(c));
+    for (uint8_t b : data) file.push_back(b);
+    return file;
+}
+
+Bytes jpegFile(int width, int height, int components, const Bytes& pixels) {
+    jpeg_compress_struct encoder;
+    jpeg_error_mgr errors;
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&encoder, &buffer, &size);
+    encoder.image_width = static_cast<JDIMENSION>(width);
+    encoder.image_height = static_cast<JDIMENSION>(height);
+    encoder.input_components = components;
+    encoder.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 100, TRUE);
+    jpeg_start_compress(&encoder, TRUE);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) +
+                       static_cast<size_t>(encoder.next_scanline) * width * components;
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    Bytes file(buffer, buffer + size);
+    std::free(buffer);
+    return file;
+}
+
+bool readSceneText(SceneModel& model, const TempFolder& folder, const std::string& text) {
+    const std::string path = folder.write("scene.ase", text);
+    model.clear();
+    std::snprintf(model.folder, sizeof model.folder, "%s", folder.path().c_str());
+    model.file = std::fopen(path.c_str(), "rb");
+    const bool read = readAseFile(model);
+    std::fclose(model.file);
+    model.file = nullptr;
+    return read;
+}

@@ -1,0 +1,40 @@
+// Fixtures of the asset tests: a fresh temporary folder, files written into it, tiny pictures
+// in the file formats the readers take, and a scene read from a few lines of text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/scene_model.h"
+
+using Bytes = std::vector<uint8_t>;
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder with a trailing '/'.
+    const std::string& path() const { return root; }
+    std::string write(const std::string& name, const Bytes& bytes) const;
+    std::string write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string root;
+};
+
+// A BMP file: 54 header bytes, `palette` (4 bytes an entry), then `rows` as given.
+Bytes bmpFile(int32_t width, int32_t height, int bits, const Bytes& rows, const Bytes& palette = {},
+              uint32_t coloursUsed = 0);
+// A TGA file with the given image type, size and depth, an identification field and data.
+Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data,
+              const std::string& identification = "");
+// A baseline JPEG of width x height pixels, 1 or 3 components, top row first.
+Bytes jpegFile(int width, int height, int components, const Bytes& pixels);
+
+// Writes `text` as a scene file and reads it without textures or post-processing, with the
+// temporary folder as the scene's folder.
+bool readSceneText(SceneModel& model, const TempFolder& folder, const std::string& text);

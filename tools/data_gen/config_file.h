@@ -1,6 +1,0 @@
-// The start-up configuration file's text.
-#pragma once
-
-#include <string>
-
-std::string startupConfigText();
