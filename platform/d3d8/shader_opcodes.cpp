@@ -100,3 +100,14 @@ uint32_t shaderVersionBit(uint32_t versionToken) {
     default: return 0;
   }
 }
+
+const char* shaderVersionName(uint32_t versionBit) {
+  switch (versionBit) {
+    case VertexShader11: return "vs.1.1";
+    case PixelShader11: return "ps.1.1";
+    case PixelShader12: return "ps.1.2";
+    case PixelShader13: return "ps.1.3";
+    case PixelShader14: return "ps.1.4";
+    default: return "unknown";
+  }
+}

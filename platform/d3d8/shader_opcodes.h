@@ -227,6 +227,9 @@ const ShaderInstructionInfo* findShaderInstructionByName(std::string_view name,
 // The ShaderVersionBits bit of a version token, or 0 for a version this layer does not know.
 uint32_t shaderVersionBit(uint32_t versionToken);
 
+// "vs.1.1", "ps.1.4" ...; "unknown" for any other value.
+const char* shaderVersionName(uint32_t versionBit);
+
 inline bool isPixelShaderVersion(uint32_t versionBit) { return (versionBit & PixelShaderAll) != 0; }
 
 // ---- Token decoders ----

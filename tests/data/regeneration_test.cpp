@@ -1,0 +1,62 @@
+// The committed data is exactly what the generator writes today.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> filesUnder(const fs::path& root, const fs::path& folder) {
+    std::set<std::string> files;
+    if (!fs::exists(root / folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+    return files;
+}
+
+class Regeneration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarnwick-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        output = pattern;
+        const std::string command = std::string("\"") + TARNWICK_BINARY_DIR +
+                                    "/tools/data_gen/data_gen\" \"" + output.string() + "\" >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    void TearDown() override { fs::remove_all(output); }
+
+    fs::path output;
+    const fs::path repository{TARNWICK_SOURCE_DIR};
+};
+
+TEST_F(Regeneration, WritesEveryShippedFile) {
+    for (const char* file : {"data/init.txt", "data/font.bmp", "data/Vostdxmodel/room1.ase",
+                             "docs/room_plan.png"})
+        EXPECT_TRUE(fs::is_regular_file(output / file)) << file;
+}
+
+TEST_F(Regeneration, CommittedFilesAreByteIdentical) {
+    for (const std::string& file : filesUnder(output, "")) {
+        ASSERT_TRUE(fs::is_regular_file(repository / file)) << file << " is not committed";
+        EXPECT_TRUE(readAll(output / file) == readAll(repository / file)) << file << " differs";
+    }
+}
+
+// A stray picture in the scene folder would be picked up as a companion map.
+TEST_F(Regeneration, SceneFolderHoldsOnlyGeneratedFiles) {
+    EXPECT_EQ(filesUnder(repository, "data/Vostdxmodel"), filesUnder(output, "data/Vostdxmodel"));
+}
+
+}  // namespace

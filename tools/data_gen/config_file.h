@@ -1,0 +1,6 @@
+// The start-up configuration file's text.
+#pragma once
+
+#include <string>
+
+std::string startupConfigText();

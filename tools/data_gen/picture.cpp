@@ -1,0 +1,191 @@
+// Picture encoders (BMP, TGA, JPEG through libjpeg, PNG through stb) and file output.
+#include "picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+Picture::Picture(int width, int height, int channels)
+    : width(width), height(height), channels(channels), pixels(size_t(width) * height * channels) {}
+
+void Picture::set(int x, int y, float r, float g, float b) {
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    uint8_t* p = at(x, y);
+    p[0] = byte(r);
+    if (channels == 3) {
+        p[1] = byte(g);
+        p[2] = byte(b);
+    }
+}
+
+namespace {
+
+void put16(Bytes& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void put32(Bytes& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+Bytes bmpHeaders(int width, int height, int bits, int paletteEntries, uint32_t imageSize) {
+    const uint32_t dataOffset = 54 + 4 * paletteEntries;
+    Bytes out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, dataOffset + imageSize);
+    put32(out, 0);
+    put32(out, dataOffset);
+    put32(out, 40);
+    put32(out, uint32_t(width));
+    put32(out, uint32_t(height));  // positive: bottom row first
+    put16(out, 1);
+    put16(out, uint32_t(bits));
+    put32(out, 0);
+    put32(out, imageSize);
+    put32(out, 2835);  // 72 dots per inch
+    put32(out, 2835);
+    put32(out, uint32_t(paletteEntries));
+    put32(out, 0);
+    return out;
+}
+
+}  // namespace
+
+Bytes encodeBmp24(const Picture& rgb) {
+    const int stride = (rgb.width * 3 + 3) & ~3;
+    Bytes out = bmpHeaders(rgb.width, rgb.height, 24, 0, uint32_t(stride * rgb.height));
+    for (int y = rgb.height - 1; y >= 0; --y) {
+        for (int x = 0; x < rgb.width; ++x) {
+            const uint8_t* p = rgb.at(x, y);
+            out.insert(out.end(), {p[2], p[1], p[0]});
+        }
+        out.resize(out.size() + size_t(stride - rgb.width * 3), 0);
+    }
+    return out;
+}
+
+Bytes encodeBmp8Grey(const Picture& grey) {
+    const int stride = (grey.width + 3) & ~3;
+    Bytes out = bmpHeaders(grey.width, grey.height, 8, 256, uint32_t(stride * grey.height));
+    for (int i = 0; i < 256; ++i) out.insert(out.end(), {uint8_t(i), uint8_t(i), uint8_t(i), 0});
+    for (int y = grey.height - 1; y >= 0; --y) {
+        for (int x = 0; x < grey.width; ++x) out.push_back(grey.at(x, y)[0]);
+        out.resize(out.size() + size_t(stride - grey.width), 0);
+    }
+    return out;
+}
+
+Bytes encodeTga24(const Picture& picture, bool runLength) {
+    Bytes out(18, 0);
+    out[2] = runLength ? 10 : 2;
+    out[12] = uint8_t(picture.width);
+    out[13] = uint8_t(picture.width >> 8);
+    out[14] = uint8_t(picture.height);
+    out[15] = uint8_t(picture.height >> 8);
+    out[16] = 24;
+    out[17] = 0x20;  // top-left origin
+    auto pixelBytes = [&](int x, int y) {
+        const uint8_t* p = picture.at(x, y);
+        const uint8_t r = p[0], g = picture.channels == 3 ? p[1] : p[0],
+                      b = picture.channels == 3 ? p[2] : p[0];
+        return std::array<uint8_t, 3>{b, g, r};
+    };
+    for (int y = 0; y < picture.height; ++y) {
+        if (!runLength) {
+            for (int x = 0; x < picture.width; ++x) {
+                const auto p = pixelBytes(x, y);
+                out.insert(out.end(), p.begin(), p.end());
+            }
+            continue;
+        }
+        // Packets stay within a row, as the format recommends; runs of 2 or more become runs.
+        int x = 0;
+        while (x < picture.width) {
+            int run = 1;
+            while (x + run < picture.width && run < 128 && pixelBytes(x + run, y) == pixelBytes(x, y))
+                ++run;
+            if (run >= 2) {
+                out.push_back(uint8_t(0x80 | (run - 1)));
+                const auto p = pixelBytes(x, y);
+                out.insert(out.end(), p.begin(), p.end());
+                x += run;
+                continue;
+            }
+            int raw = 1;
+            while (x + raw < picture.width && raw < 128 &&
+                   !(x + raw + 1 < picture.width && pixelBytes(x + raw, y) == pixelBytes(x + raw + 1, y)))
+                ++raw;
+            out.push_back(uint8_t(raw - 1));
+            for (int i = 0; i < raw; ++i) {
+                const auto p = pixelBytes(x + i, y);
+                out.insert(out.end(), p.begin(), p.end());
+            }
+            x += raw;
+        }
+    }
+    return out;
+}
+
+Bytes encodeJpeg(const Picture& picture, int quality) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(picture.height);
+    info.input_components = picture.channels;
+    info.in_color_space = picture.channels == 3 ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.dct_method = JDCT_ISLOW;  // the integer transform gives the same bytes on every machine
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.at(0, int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+Bytes encodePng(const Picture& rgb) {
+    Bytes out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<Bytes*>(context);
+        bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    stbi_write_png_to_func(append, &out, rgb.width, rgb.height, rgb.channels, rgb.pixels.data(),
+                           rgb.width * rgb.channels);
+    return out;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        if (file) std::fclose(file);
+        throw std::runtime_error("cannot write " + path);
+    }
+    if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+void writeTextFile(const std::string& path, const std::string& text) {
+    writeFile(path, Bytes(text.begin(), text.end()));
+}
