@@ -26,6 +26,9 @@ class Analyser {
     if (!findPhases()) return false;
     for (size_t i = 0; i < instructions.size(); ++i)
       if (!visit(static_cast<int>(i))) return false;
+    if (pendingPads_ > 0)
+      return failAt(static_cast<int>(instructions.size()) - 1,
+                    "pad instruction without its completing instruction");
     if (!shader_.isPixelShader() && (outputsWritten_ & 1u) == 0)
       return fail("the vertex shader never writes oPos");
     return true;
@@ -107,23 +110,25 @@ class Analyser {
   bool visitVertex(int index) {
     const DecodedInstruction& instruction = shader_.instructions[index];
     const uint32_t opcode = instruction.info->opcode;
-    for (int i = 0; i < instruction.sourceCount; ++i) {
-      const DecodedSource& source = instruction.sources[i];
-      if (source.relative && !addressWritten_)
-        return failAt(index, "a0 is used before it is written");
-      if (source.registerType == D3DSPR_INPUT) analysis_.inputsRead |= 1u << source.registerNumber;
-      if (source.registerType == D3DSPR_TEMP &&
-          (analysis_.temporariesWritten & (1u << source.registerNumber)) == 0)
-        return failAt(index, "reads r" + std::to_string(source.registerNumber) +
-                                 " before any instruction writes it");
-      if (source.relative) analysis_.usesAddressRegister = true;
-    }
     const int rows = matrixRowCount(opcode);
     if (rows > 0) {
       const DecodedSource& matrix = instruction.sources[1];
       const uint32_t count = sourceRegisterCount(shader_.versionBit, matrix.registerType, limits_);
       if (!matrix.relative && matrix.registerNumber + rows > count)
         return failAt(index, "the matrix runs past the last register");
+    }
+    for (int i = 0; i < instruction.sourceCount; ++i) {
+      const DecodedSource& source = instruction.sources[i];
+      if (source.relative && !addressWritten_)
+        return failAt(index, "a0 is used before it is written");
+      if (source.relative) analysis_.usesAddressRegister = true;
+      // A matrix source reads one register per row.
+      const uint32_t last = source.registerNumber + (i == 1 && rows > 0 ? rows - 1 : 0);
+      for (uint32_t n = source.registerNumber; n <= last; ++n) {
+        if (source.registerType == D3DSPR_INPUT) analysis_.inputsRead |= 1u << n;
+        if (source.registerType == D3DSPR_TEMP && (analysis_.temporariesWritten & (1u << n)) == 0)
+          return failAt(index, "reads r" + std::to_string(n) + " before any instruction writes it");
+      }
     }
     if (!instruction.hasDestination) return true;
     const DecodedDestination& destination = instruction.destination;
@@ -145,8 +150,8 @@ class Analyser {
 
   bool visitPixel(int index) {
     const DecodedInstruction& instruction = shader_.instructions[index];
+    if (!checkTextureSequence(index)) return false;
     if (isTextureInstruction(instruction)) {
-      if (!checkTextureSequence(index)) return false;
       if (!(version14() ? visitTexture14(index) : visitTexture11(index))) return false;
     } else {
       for (int i = 0; i < instruction.sourceCount; ++i)
@@ -213,7 +218,7 @@ class Analyser {
       ++pendingPads_;
       return true;
     }
-    if (pendingPads_ > 0) return failAt(index - 1, "pad instruction without its completing instruction");
+    if (pendingPads_ > 0) return failAt(index, "follows a pad instruction without its completing instruction");
     return true;
   }
 
