@@ -4,6 +4,8 @@
 //   shader_tool program.txt                 tokens in hex, then the disassembly
 //   shader_tool program.txt -o program.bin  tokens as little-endian 32-bit words
 //   shader_tool --tokens program.bin        disassembly of a token file
+//   shader_tool --glsl program.txt [24]     the GLSL the device would get; the digits name the
+//                                           stages holding cube maps (others hold 2D textures)
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -14,13 +16,15 @@
 
 #include "shader_assembler.h"
 #include "shader_disassembler.h"
+#include "shader_translator.h"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
                "usage: shader_tool <program.txt> [-o <tokens.bin>]\n"
-               "       shader_tool --tokens <tokens.bin>\n");
+               "       shader_tool --tokens <tokens.bin>\n"
+               "       shader_tool --glsl <program.txt> [cube stage digits]\n");
   return 2;
 }
 
@@ -72,12 +76,57 @@ bool writeTokens(const std::string& path, const std::vector<uint32_t>& tokens) {
   return static_cast<bool>(file);
 }
 
+// ---- The translated GLSL ----
+
+// Vertex shaders get every input register as four floats of stream 0 and 256 constants, the
+// device's count.
+int printGlsl(const std::vector<uint32_t>& tokens, const std::string& cubeStages) {
+  std::string error;
+  std::string glsl;
+  if (isVertexShaderVersionToken(tokens.empty() ? 0 : tokens[0])) {
+    std::vector<uint32_t> declaration = {D3DVSD_STREAM(0)};
+    for (uint32_t i = 0; i < 16; ++i) declaration.push_back(D3DVSD_REG(i, D3DVSDT_FLOAT4));
+    declaration.push_back(D3DVSD_END());
+    VertexShaderTranslation translation;
+    if (!translateVertexShader(declaration, tokens, 256, translation, error)) {
+      std::fprintf(stderr, "cannot translate: %s\n", error.c_str());
+      return 1;
+    }
+    glsl = translation.glsl;
+  } else {
+    TextureKind kinds[shaderTextureStageCount];
+    for (TextureKind& kind : kinds) kind = TextureKind::Texture2D;
+    for (char digit : cubeStages)
+      if (digit >= '0' && digit < '0' + shaderTextureStageCount) kinds[digit - '0'] = TextureKind::Cube;
+    PixelShaderTranslation translation;
+    if (!translatePixelShader(tokens, kinds, translation, error)) {
+      std::fprintf(stderr, "cannot translate: %s\n", error.c_str());
+      return 1;
+    }
+    glsl = translation.glsl;
+  }
+  std::fputs(glsl.c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 2 && arguments[0] == "--tokens") return showTokenFile(arguments[1]);
-  // Further views of the tokens (such as the translated GLSL) are options read here.
+  if ((arguments.size() == 2 || arguments.size() == 3) && arguments[0] == "--glsl") {
+    std::string source;
+    if (!readFile(arguments[1], source)) {
+      std::fprintf(stderr, "cannot read %s\n", arguments[1].c_str());
+      return 1;
+    }
+    const ShaderAssembly assembly = assembleShader(source, arguments[1]);
+    if (!assembly.errors.empty()) {
+      std::fputs(assembly.errors.c_str(), stderr);
+      return 1;
+    }
+    return printGlsl(assembly.tokens, arguments.size() == 3 ? arguments[2] : "");
+  }
   const bool writeOutput = arguments.size() == 3 && arguments[1] == "-o";
   if (arguments.size() != 1 && !writeOutput) return usage();
   std::string source;
