@@ -25,19 +25,24 @@ std::set<std::string> filesUnder(const fs::path& root, const fs::path& folder) {
     return files;
 }
 
+// One run of the generator into a fresh folder serves every test.
 class Regeneration : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         char pattern[] = "/tmp/tarnwick-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        if (!mkdtemp(pattern)) return;
         output = pattern;
         const std::string command = std::string("\"") + TARNWICK_BINARY_DIR +
                                     "/tools/data_gen/data_gen\" \"" + output.string() + "\" >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        generated = std::system(command.c_str()) == 0;
     }
-    void TearDown() override { fs::remove_all(output); }
+    static void TearDownTestSuite() {
+        if (!output.empty()) fs::remove_all(output);
+    }
+    void SetUp() override { ASSERT_TRUE(generated) << "the generator failed"; }
 
-    fs::path output;
+    static inline fs::path output;
+    static inline bool generated = false;
     const fs::path repository{TARNWICK_SOURCE_DIR};
 };
 
