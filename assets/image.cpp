@@ -28,6 +28,15 @@ void Image::adopt(uint8_t* filled, int32_t newWidth, int32_t newHeight, int32_t 
     bgrOrder = newBgrOrder;
 }
 
+bool Image::create(int32_t newWidth, int32_t newHeight, int32_t newBytesPerPixel) {
+    reset();
+    uint8_t* fresh = allocatePixels(newWidth, newHeight, newBytesPerPixel);
+    if (!fresh) return false;
+    std::memset(fresh, 0, static_cast<size_t>(newWidth) * newHeight * newBytesPerPixel);
+    adopt(fresh, newWidth, newHeight, newBytesPerPixel, false);
+    return true;
+}
+
 uint8_t* Image::allocatePixels(int64_t width, int64_t height, int64_t bytesPerPixel) {
     if (width <= 0 || height <= 0 || bytesPerPixel <= 0) return nullptr;
     // Each factor is checked first so the product cannot overflow.

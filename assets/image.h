@@ -17,6 +17,10 @@ public:
     bool loadTga(const char* path);
     bool loadJpeg(const char* path);
 
+    // Replaces the pixels by width x height zeroed pixels of bytesPerPixel bytes, red first;
+    // false (and the image empty) when the size is not allowed or memory runs out.
+    bool create(int32_t newWidth, int32_t newHeight, int32_t newBytesPerPixel);
+
     void flipRows();
     void swapToBgr();
     // A complete 24-bit BMP file of the held rows, or null (outSize 0) unless 3 bytes per

@@ -27,16 +27,24 @@ void Scene::buildRenderData() {
     }
 }
 
-void Scene::releaseRenderData() {
-    for (ObjectRenderData& data : renderData) {
-        for (int32_t k = 0; k < data.passBatchCount; ++k)
-            if (data.passBatches[k].vertexBuffer) data.passBatches[k].vertexBuffer->Release();
-        delete[] data.passBatches;
+void releaseFaceLights(ObjectRenderData& data) {
+    if (data.faceLights) {
         for (int32_t j = 0; j < data.faceCount; ++j) {
             delete[] data.faceLights[j].weights;
             delete[] data.faceLights[j].order;
         }
         delete[] data.faceLights;
+    }
+    data.faceLights = nullptr;
+    data.faceCount = 0;
+}
+
+void Scene::releaseRenderData() {
+    for (ObjectRenderData& data : renderData) {
+        for (int32_t k = 0; k < data.passBatchCount; ++k)
+            if (data.passBatches[k].vertexBuffer) data.passBatches[k].vertexBuffer->Release();
+        delete[] data.passBatches;
+        releaseFaceLights(data);
     }
     renderData.clear();
     lightList.clear();

@@ -31,6 +31,9 @@ struct ObjectRenderData {
     int32_t faceCount;
 };
 
+// Frees an object's light rankings and leaves it with none.
+void releaseFaceLights(ObjectRenderData& data);
+
 class Scene : public SceneModel {
 public:
     Scene();
