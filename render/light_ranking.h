@@ -1,0 +1,21 @@
+// Per-face light ranking: every visible face scores every light of the light list by how
+// strongly it reaches the face's corners, and orders the lights by that score. Pass k of
+// the renderer lights the face with its k-th light.
+#pragma once
+
+#include "assets/scene.h"
+
+// Scores the lights whose entry needs an update and orders every visible face's lights,
+// largest score first. False only when memory runs out.
+bool assignFaceLights(Scene& scene);
+
+// Gives every face's ranking room for the light list plus three spare slots and marks
+// every light for rescoring. False (capacity unchanged) when memory runs out.
+bool growFaceLights(Scene& scene);
+
+// The in-place quicksort of order[lo..hi], largest weight first. Its treatment of equal
+// weights decides which light a face gets in a pass, so it is kept exactly as it is.
+void sortFaceLights(FaceLights& faceLights, int lo, int hi);
+
+// The score of one light for one face: the sum over the corners of max(0, 1 - (d/range)^2).
+float faceLightScore(const SceneLight& light, const Vec3& a, const Vec3& b, const Vec3& c);

@@ -1,0 +1,221 @@
+#include "render/light_ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "render/pass_batches.h"
+
+namespace {
+
+// The ranking written out directly: score every light for every visible face, sort all.
+void referenceAssign(Scene& scene) {
+    if (scene.lightList.empty())
+        scene.lightList.append(SceneLight{{1000, 1000, 1000}, {0, 0, 0}, 0.0001f, 1});
+    int n = scene.lightList.size();
+    if (scene.faceLightCapacity < n) {
+        ASSERT_TRUE(growFaceLights(scene));
+    }
+    for (int k = 0; k < scene.objects.size(); ++k) {
+        const SceneObject& object = scene.objects[k];
+        if (!object.visible) continue;
+        for (int f = 0; f < object.numFaces; ++f) {
+            FaceLights& face = scene.renderData[k].faceLights[f];
+            const FaceIndices& tri = object.faces[f];
+            const Vec3& a = object.vertices[tri.a];
+            for (int i = 0; i < n; ++i) {
+                face.order[i] = i;
+                const SceneLight& light = scene.lightList[i];
+                if (!light.needsUpdate) continue;
+                face.weights[i] = 0;
+                const Vec3& p = light.position;
+                float r = light.range;
+                bool touches = object.boundsMin.x - r <= p.x && p.x <= object.boundsMax.x + r &&
+                               object.boundsMin.y - r <= p.y && p.y <= object.boundsMax.y + r &&
+                               object.boundsMin.z - r <= p.z && p.z <= object.boundsMax.z + r;
+                if (touches && dot(p - a, object.faceNormals[f]) >= 0)
+                    face.weights[i] = faceLightScore(light, a, object.vertices[tri.b],
+                                                     object.vertices[tri.c]);
+            }
+            sortFaceLights(face, 0, n - 1);
+        }
+    }
+    for (SceneLight& light : scene.lightList) light.needsUpdate = 0;
+}
+
+// A floor of size x size quads at y = 0 facing up, as one object.
+void addFloor(Scene& scene, int size, float x0, float z0) {
+    SceneObject object{};
+    int verts = (size + 1) * (size + 1);
+    object.numVertices = verts;
+    object.vertices = new Vec3[verts];
+    object.vertexNormals = new Vec3[verts]();
+    for (int j = 0; j <= size; ++j)
+        for (int i = 0; i <= size; ++i)
+            object.vertices[j * (size + 1) + i] = {x0 + i, 0.0f, z0 - j};
+    object.numFaces = 2 * size * size;
+    object.faces = new FaceIndices[object.numFaces];
+    object.faceNormals = new Vec3[object.numFaces];
+    int f = 0;
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            uint16_t v00 = j * (size + 1) + i, v10 = v00 + 1, v01 = v00 + size + 1, v11 = v01 + 1;
+            object.faces[f] = {v00, v10, v11};
+            object.faceNormals[f++] = {0, 1, 0};
+            object.faces[f] = {v00, v11, v01};
+            object.faceNormals[f++] = {0, 1, 0};
+        }
+    object.boundsMin = {x0, 0, z0 - size};
+    object.boundsMax = {x0 + size, 0, z0};
+    object.visible = 1;
+    scene.objects.append(object);
+    ObjectRenderData data{};
+    scene.renderData.append(data);
+}
+
+SceneLight light(float x, float y, float z, float range) {
+    return SceneLight{{x, y, z}, {1, 1, 1}, range, 1};
+}
+
+void expectSameRanking(Scene& a, Scene& b, int maxPasses) {
+    int n = a.lightList.size();
+    for (int k = 0; k < a.objects.size(); ++k)
+        for (int f = 0; f < a.objects[k].numFaces; ++f) {
+            const FaceLights& fa = a.renderData[k].faceLights[f];
+            const FaceLights& fb = b.renderData[k].faceLights[f];
+            for (int i = 0; i < n; ++i) ASSERT_EQ(fa.weights[i], fb.weights[i]);
+            // Every pass the batches can draw sees the same light, or no light in both.
+            for (int j = 0; j < std::min(n, maxPasses); ++j) {
+                bool litA = fa.weights[fa.order[j]] > 0, litB = fb.weights[fb.order[j]] > 0;
+                ASSERT_EQ(litA, litB) << "object " << k << " face " << f << " pass " << j;
+                if (litA) {
+                    ASSERT_EQ(fa.order[j], fb.order[j]);
+                }
+            }
+        }
+}
+
+TEST(FaceLightScore, CornersAtInsideAndBeyondRange) {
+    Vec3 a{0, 0, 0}, b{1, 0, 0}, c{0, 0, 1};
+    // At a corner: that corner adds 1, the others 1 - (1/2)^2.
+    EXPECT_FLOAT_EQ(faceLightScore(light(0, 0, 0, 2), a, b, c), 1.0f + 0.75f + 0.75f);
+    // Every corner at or beyond the range adds nothing.
+    EXPECT_FLOAT_EQ(faceLightScore(light(0, 5, 0, 1), a, b, c), 0.0f);
+    EXPECT_FLOAT_EQ(faceLightScore(light(0, 1, 0, 1), a, {5, 5, 5}, {6, 6, 6}), 0.0f);
+}
+
+// Equal weights: the first exchange swaps the first and the last entry, and the recursion
+// then reorders the halves, so only short lists end with the last light first.
+TEST(SortFaceLights, EqualWeightsFollowTheProcedure) {
+    struct Case {
+        int n;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {{1, {0}}, {2, {1, 0}}, {3, {2, 1, 0}}, {4, {2, 3, 0, 1}},
+                          {5, {3, 4, 2, 0, 1}}};
+    for (const Case& c : cases) {
+        std::vector<float> weights(c.n, 0.0f);
+        std::vector<int32_t> order(c.n);
+        for (int i = 0; i < c.n; ++i) order[i] = i;
+        FaceLights face{weights.data(), order.data()};
+        sortFaceLights(face, 0, c.n - 1);
+        EXPECT_EQ(order, c.expected) << c.n << " lights";
+    }
+}
+
+TEST(SortFaceLights, LargestFirst) {
+    float weights[6] = {0.5f, 2.0f, 0.0f, 1.5f, 3.0f, 0.25f};
+    int32_t order[6] = {0, 1, 2, 3, 4, 5};
+    FaceLights face{weights, order};
+    sortFaceLights(face, 0, 5);
+    const int32_t expected[6] = {4, 1, 3, 0, 5, 2};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(order[i], expected[i]);
+}
+
+TEST(AssignFaceLights, OnlyFallbackLightLeavesEveryFaceUnlit) {
+    Scene scene;
+    addFloor(scene, 2, 0, 0);
+    ASSERT_TRUE(assignFaceLights(scene));
+    ASSERT_EQ(scene.lightList.size(), 1);
+    EXPECT_EQ(scene.faceLightCapacity, 4);  // three spare slots
+    const FaceLights& face = scene.renderData[0].faceLights[0];
+    EXPECT_EQ(face.weights[0], 0.0f);
+    EXPECT_EQ(face.order[0], 0);
+}
+
+TEST(AssignFaceLights, LightInThePlaneScoresAndLightBehindDoesNot) {
+    Scene scene;
+    addFloor(scene, 1, 0, 0);
+    scene.lightList.append(light(0.5f, 0.0f, -0.5f, 2));   // in the plane
+    scene.lightList.append(light(0.5f, -0.5f, -0.5f, 2));  // below the floor
+    ASSERT_TRUE(assignFaceLights(scene));
+    const FaceLights& face = scene.renderData[0].faceLights[0];
+    EXPECT_GT(face.weights[0], 0.0f);
+    EXPECT_EQ(face.weights[1], 0.0f);
+    EXPECT_EQ(face.order[0], 0);
+}
+
+TEST(AssignFaceLights, HiddenObjectKeepsItsOldScores) {
+    Scene scene;
+    addFloor(scene, 1, 0, 0);
+    scene.lightList.append(light(0.5f, 1.0f, -0.5f, 3));
+    ASSERT_TRUE(assignFaceLights(scene));
+    float before = scene.renderData[0].faceLights[0].weights[0];
+    scene.objects[0].visible = 0;
+    scene.lightList[0] = light(0.5f, 1.0f, -20.0f, 3);
+    ASSERT_TRUE(assignFaceLights(scene));
+    EXPECT_EQ(scene.renderData[0].faceLights[0].weights[0], before);
+}
+
+TEST(AssignFaceLights, CachedLightsKeepTheirScoresUntilGrowth) {
+    Scene scene;
+    addFloor(scene, 1, 0, 0);
+    scene.lightList.append(light(0.5f, 1.0f, -0.5f, 3));
+    ASSERT_TRUE(assignFaceLights(scene));
+    float first = scene.renderData[0].faceLights[0].weights[0];
+    // The same slot now holds a light far away, but without an update the old score stands.
+    scene.lightList[0] = light(0.5f, 1.0f, -50.0f, 3);
+    scene.lightList[0].needsUpdate = 0;
+    ASSERT_TRUE(assignFaceLights(scene));
+    EXPECT_EQ(scene.renderData[0].faceLights[0].weights[0], first);
+    // Outgrowing the spare slots rescores everything.
+    for (int i = 0; i < 4; ++i) scene.lightList.append(light(100, 100, 100, 1));
+    scene.lightList[0].needsUpdate = 0;
+    ASSERT_TRUE(assignFaceLights(scene));
+    EXPECT_EQ(scene.renderData[0].faceLights[0].weights[0], 0.0f);
+}
+
+TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coord(-2.0f, 12.0f), height(-1.0f, 3.0f),
+        range(0.5f, 6.0f);
+    Scene fast, reference;
+    for (Scene* scene : {&fast, &reference}) {
+        addFloor(*scene, 8, 0, 0);
+        addFloor(*scene, 6, 4, -9);
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+        int lights = 10 + 20 * frame;
+        fast.lightList.clear();
+        reference.lightList.clear();
+        for (int i = 0; i < lights; ++i) {
+            SceneLight l = light(coord(random), height(random), -coord(random), range(random));
+            // The first few keep their cached scores after the first frame, as static lights do.
+            l.needsUpdate = frame == 0 || i >= 3;
+            fast.lightList.append(l);
+            reference.lightList.append(l);
+        }
+        // Two lights with the same score on every face they reach: the tie takes the full sort.
+        if (frame == 3) {
+            fast.lightList[5] = fast.lightList[6];
+            reference.lightList[5] = reference.lightList[6];
+        }
+        ASSERT_TRUE(assignFaceLights(fast));
+        referenceAssign(reference);
+        expectSameRanking(fast, reference, 100);
+    }
+}
+
+}  // namespace
