@@ -4,6 +4,8 @@
 // Free of the device, so both the layer above (assembler) and the device (translator) use it.
 #pragma once
 
+#include <d3d8.h>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -78,19 +80,7 @@ enum D3DSHADER_INSTRUCTION_OPCODE_TYPE : uint32_t {
 #define D3DPS_END() 0x0000FFFF
 #define D3DVS_END() 0x0000FFFF
 
-// Version token: 0xFFFF (pixel) or 0xFFFE (vertex) in the high word, major.minor in the low.
-#ifndef D3DPS_VERSION
-#define D3DPS_VERSION(Major, Minor) (0xFFFF0000 | ((Major) << 8) | (Minor))
-#endif
-#ifndef D3DVS_VERSION
-#define D3DVS_VERSION(Major, Minor) (0xFFFE0000 | ((Major) << 8) | (Minor))
-#endif
-#ifndef D3DSHADER_VERSION_MAJOR
-#define D3DSHADER_VERSION_MAJOR(Version) (((Version) >> 8) & 0xFF)
-#endif
-#ifndef D3DSHADER_VERSION_MINOR
-#define D3DSHADER_VERSION_MINOR(Version) (((Version) >> 0) & 0xFF)
-#endif
+// Version tokens: D3DPS_VERSION, D3DVS_VERSION and their decoders come from <d3d8.h>.
 
 // Parameter tokens (bit 31 is always set).
 #define D3DSP_REGNUM_MASK 0x000007FF
