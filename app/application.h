@@ -1,0 +1,56 @@
+// Application: the one object that owns a running program instance, its runtime settings
+// (plain members the menu edits through pointers) and the state kept next to them.
+#pragma once
+
+#include "frame_timer.h"
+
+#include <windows.h>
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+
+    // The start-up sequence; false means the program cannot run.
+    bool start();
+    // One presented frame.
+    void runFrame();
+
+    // Runtime settings and their companions. Flags are 32-bit integers, 0 = off.
+    int menuVisible;
+    int switchLanguage;
+    int lightingMode;          // 1 to 3; 4 to 7 with pixel shader 1.4
+    int maxLightsPerTriangle;  // 1 to 92
+    int staticLightsOn;
+    int staticLightsWereOn;
+    int dynamicLightsOn;
+    float ambientColor[3];  // R, G, B, each 0 to 1
+    int cubeNormalizerSize;  // 2 to 512, powers of two
+    int showLights;
+    int wireFrame;
+    int cullFace;
+    int lightsMoving;
+    float lightRotateSpeed;  // 2 to 360
+    float shotSpeed;         // 0.1 to 50
+    float shotRange;         // 0.5 to 20
+    float shotsPerSecond;    // 0.5 to 100
+    float shotTimer;
+    int anisotropy;  // 0, 2, 4, 8, 16, 32
+    int printStatistics;
+    int printVariables;
+    int collisionOn;
+    int gravityOn;
+    int moveInAir;
+    int jumpInAir;
+    float gravity;
+    float jumpHeight;
+    float bodyRadius;
+    int appliedAnisotropy;
+    POINT savedCursorPos;
+
+    // Started by the constructor, so the first frame time covers the whole start-up.
+    FrameTimer frameTimer;
+
+    float framesPerSecond;
+    float frameTime;
+};

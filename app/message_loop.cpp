@@ -1,0 +1,46 @@
+// The message loop and the F4 switch between window and full screen.
+#include "message_loop.h"
+
+#include "app_window.h"
+#include "application.h"
+#include "run_flags.h"
+
+#include "core/input_state.h"
+#include "core/startup_config.h"
+
+int runMessageLoop() {
+    MSG msg;
+    ZeroMemory(&msg, sizeof msg);
+    int exitCode = 0;
+    int framesRun = 0;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                exitCode = static_cast<int>(msg.wParam);
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
+        if (inputState.windowActive) {
+            application->runFrame();
+            if (++framesRun == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
+        }
+        // Escape is noted before the switch, so F4 and Escape together switch once, then end.
+        bool escape = inputState.keys[VK_ESCAPE] != 0;
+        if (inputState.keys[VK_F4]) {
+            inputState.keys[VK_F4] = 0;
+            deleteApplication();
+            destroyAppWindow();
+            fullscreen = !fullscreen;
+            if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits,
+                                 fullscreen))
+                return 0;
+        }
+        if (escape) break;
+    }
+    deleteApplication();
+    destroyAppWindow();
+    return exitCode;
+}

@@ -1,0 +1,142 @@
+#include "app_window.h"
+#include "message_loop.h"
+#include "run_flags.h"
+
+#include "core/device_globals.h"
+#include "core/input_state.h"
+#include "core/startup_config.h"
+
+#include "win32_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+class MessageLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32SetAutoAnswerMessageBoxes(true);
+        std::memset(inputState.keys, 0, sizeof inputState.keys);
+        inputState.windowActive = true;
+        appInstance = GetModuleHandleA(nullptr);
+        fullscreen = false;
+        language = LanguageEnglish;
+        runFlags.frameLimit = 0;
+    }
+
+    void TearDown() override {
+        deleteApplication();
+        if (mainWindow) destroyAppWindow();
+        runFlags.frameLimit = 0;
+        win32SetAutoAnswerMessageBoxes(false);
+        SetUp();
+    }
+
+    bool openWindow() {
+        return createAppWindow(windowTitle, 400, 300, 16, fullscreen);
+    }
+};
+
+TEST_F(MessageLoop, WindowIsBuiltShownAndActive) {
+    ASSERT_TRUE(openWindow());
+    ASSERT_NE(mainWindow, nullptr);
+    EXPECT_NE(application, nullptr);
+    RECT client;
+    GetClientRect(mainWindow, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+    EXPECT_TRUE(GetWindowLongA(mainWindow, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(inputState.windowActive);
+}
+
+TEST_F(MessageLoop, EscapeEndsWithExitCodeZeroAndTearsEverythingDown) {
+    ASSERT_TRUE(openWindow());
+    HWND window = mainWindow;
+    win32InjectKey(VK_ESCAPE, true);
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(application, nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(win32SdlWindow(window), nullptr);
+    // The class is gone too: a new window can register it again.
+    ASSERT_TRUE(openWindow());
+}
+
+TEST_F(MessageLoop, ClosingTheWindowEndsWithExitCodeZero) {
+    ASSERT_TRUE(openWindow());
+    win32InjectClose();
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+TEST_F(MessageLoop, F4WithEscapeSwitchesOnceThenEndsAndInputSurvives) {
+    ASSERT_TRUE(openWindow());
+    win32InjectKey('W', true);
+    win32InjectKey(VK_F4, true);
+    win32InjectKey(VK_ESCAPE, true);
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_TRUE(fullscreen);
+    EXPECT_EQ(inputState.keys[VK_F4], 0);
+    EXPECT_EQ(inputState.keys['W'], 1);
+    EXPECT_EQ(inputState.keys[VK_ESCAPE], 1);
+}
+
+TEST_F(MessageLoop, F4RebuildsTheWindowInTheOtherMode) {
+    ASSERT_TRUE(openWindow());
+    HWND first = mainWindow;
+    win32InjectKey(VK_F4, true);
+    runFlags.frameLimit = 2;
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_TRUE(fullscreen);
+    EXPECT_EQ(win32SdlWindow(first), nullptr);
+}
+
+TEST_F(MessageLoop, FrameLimitEndsTheRunLikeEscape) {
+    ASSERT_TRUE(openWindow());
+    runFlags.frameLimit = 3;
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(inputState.keys[VK_ESCAPE], 1);
+}
+
+struct FailureCase {
+    Language language;
+    const char* text;
+};
+
+class WindowClassFailure : public MessageLoop, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WindowClassFailure, IsReportedInTheLanguageAndFails) {
+    language = GetParam().language;
+    WNDCLASSEXA taken{};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = DefWindowProcA;
+    taken.hInstance = appInstance;
+    taken.lpszClassName = "DX";
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(openWindow());
+    std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find(std::string("ERROR: ") + GetParam().text), std::string::npos) << written;
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(application, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowClassFailure,
+                         ::testing::Values(FailureCase{LanguageEnglish,
+                                                       "Failed To Register The Window Class."},
+                                           FailureCase{LanguageSlovak,
+                                                       "Chyba pri registracii triedy okna."}));
+
+TEST(Program, RunsHeadlessAndEndsWithExitCodeZero) {
+    std::string command = std::string("\"") + TARNWICK_BINARY_DIR +
+                          "/vost_tarnwick\" --frames 3 2>/dev/null";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
