@@ -1,0 +1,16 @@
+// Hooks of our device layer that the platform does not have, for tests and scripted runs.
+#pragma once
+
+#include <d3d8.h>
+
+// On: every device's TestCooperativeLevel reports D3DERR_DEVICELOST, as after a full-screen
+// device lost its display.
+void d3d8SetDeviceLost(bool lost);
+
+// CreateDevice refuses (D3DERR_NOTAVAILABLE) every request whose behaviour flags contain any of
+// these bits; 0 accepts all again. D3DCREATE_HARDWARE_VERTEXPROCESSING alone forces the
+// software fallback, both processing bits make creation fail.
+void d3d8RefuseDeviceCreation(DWORD behaviorFlags);
+
+// On: Direct3DCreate8 returns null.
+void d3d8RefuseDirect3DCreation(bool refuse);

@@ -1,0 +1,185 @@
+// The device: one GL context on the window's SDL window, an off-screen back buffer, the plain
+// device state and the GL cache. Its methods live in files by concern: device_creation.cpp
+// (creation, caps, cooperative level), device_states.cpp (state setters), device_resources.cpp
+// (resource creation), device_shaders.cpp, device_drawing.cpp, device_presentation.cpp.
+#pragma once
+
+#include <d3d8.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "com_object.h"
+#include "device_state.h"
+#include "fixed_function.h"
+#include "gl_state_cache.h"
+#include "program_cache.h"
+#include "shader_records.h"
+
+struct SDL_Window;
+class Direct3D8;
+
+// The off-screen picture the device draws into and the copy Present last showed.
+struct RenderTargets {
+  UINT width = 0;
+  UINT height = 0;
+  D3DFORMAT format = D3DFMT_UNKNOWN;
+  GLuint backFramebuffer = 0;
+  GLuint backColor = 0;
+  GLuint backDepth = 0;
+  GLuint frontFramebuffer = 0;
+  GLuint frontColor = 0;
+  bool hasDepth = false;
+};
+
+class Device final : public IDirect3DDevice8 {
+ public:
+  // The checks of CreateDevice, then the context and the render targets.
+  static HRESULT create(Direct3D8& direct3d, HWND focusWindow, DWORD behaviorFlags,
+                        const D3DPRESENT_PARAMETERS& parameters, Device** device);
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
+  HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D8** direct3d) override;
+  HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS8* caps) override;
+  HRESULT STDMETHODCALLTYPE GetDisplayMode(D3DDISPLAYMODE* mode) override;
+  HRESULT STDMETHODCALLTYPE Present(const RECT* sourceRect, const RECT* destRect,
+                                    HWND destWindowOverride, const RGNDATA* dirtyRegion) override;
+  HRESULT STDMETHODCALLTYPE CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                          D3DFORMAT format, D3DPOOL pool,
+                                          IDirect3DTexture8** texture) override;
+  HRESULT STDMETHODCALLTYPE CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage,
+                                              D3DFORMAT format, D3DPOOL pool,
+                                              IDirect3DCubeTexture8** texture) override;
+  HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                               IDirect3DVertexBuffer8** buffer) override;
+  HRESULT STDMETHODCALLTYPE CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
+                                               IDirect3DSurface8** surface) override;
+  HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8* destination) override;
+  HRESULT STDMETHODCALLTYPE BeginScene() override;
+  HRESULT STDMETHODCALLTYPE EndScene() override;
+  HRESULT STDMETHODCALLTYPE Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color,
+                                  float z, DWORD stencil) override;
+  HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE state,
+                                         const D3DMATRIX* matrix) override;
+  HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+  HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT8* viewport) override;
+  HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT8* viewport) override;
+  HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL8* material) override;
+  HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL8* material) override;
+  HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+  HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+  HRESULT STDMETHODCALLTYPE GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) override;
+  HRESULT STDMETHODCALLTYPE SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+  HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                                 DWORD* value) override;
+  HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                                 DWORD value) override;
+  HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
+                                          UINT primitiveCount) override;
+  HRESULT STDMETHODCALLTYPE CreateVertexShader(const DWORD* declaration, const DWORD* function,
+                                               DWORD* handle, DWORD usage) override;
+  HRESULT STDMETHODCALLTYPE SetVertexShader(DWORD handle) override;
+  HRESULT STDMETHODCALLTYPE GetVertexShader(DWORD* handle) override;
+  HRESULT STDMETHODCALLTYPE DeleteVertexShader(DWORD handle) override;
+  HRESULT STDMETHODCALLTYPE SetVertexShaderConstant(DWORD firstRegister, const void* data,
+                                                    DWORD count) override;
+  HRESULT STDMETHODCALLTYPE GetVertexShaderConstant(DWORD firstRegister, void* data,
+                                                    DWORD count) override;
+  HRESULT STDMETHODCALLTYPE SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer,
+                                            UINT stride) override;
+  HRESULT STDMETHODCALLTYPE CreatePixelShader(const DWORD* function, DWORD* handle) override;
+  HRESULT STDMETHODCALLTYPE SetPixelShader(DWORD handle) override;
+  HRESULT STDMETHODCALLTYPE GetPixelShader(DWORD* handle) override;
+  HRESULT STDMETHODCALLTYPE DeletePixelShader(DWORD handle) override;
+  HRESULT STDMETHODCALLTYPE SetPixelShaderConstant(DWORD firstRegister, const void* data,
+                                                   DWORD count) override;
+  HRESULT STDMETHODCALLTYPE GetPixelShaderConstant(DWORD firstRegister, void* data,
+                                                   DWORD count) override;
+
+  // For the device's resources.
+  void makeCurrent();
+  GlStateCache& gl() { return cache; }
+  const D3DCAPS8& caps() const { return deviceCaps; }
+  const D3DPRESENT_PARAMETERS& presentationParameters() const { return presentation; }
+  void childCreated() { ++children; }
+  void childDestroyed();
+
+ private:
+  Device(Direct3D8& direct3d, SDL_Window* window, HWND windowHandle,
+         const D3DPRESENT_PARAMETERS& parameters);
+  ~Device();
+  HRESULT initialise();
+  void releaseStateReferences();
+  void destroyIfUnused();
+  bool windowMinimised() const;
+
+  HRESULT createRenderTargets();
+  void deleteRenderTargets();
+  // Draw-time: hands the dirty state groups to GL and picks the program; false when the
+  // current state cannot be drawn (the reason has been logged).
+  bool prepareDraw(const char* call);
+  bool selectProgram(const char* call);
+  GLuint vertexStage(const char* call);
+  GLuint pixelStage(const char* call, const TextureKind kinds[StageCount]);
+  bool applyVertexInput(const char* call);
+  void applyRaster();
+  void applyTextures();
+  void applySamplers();
+  void uploadUniforms();
+  // Reads the front buffer's picture at this size (the window's, stretched) as B, G, R, A rows,
+  // top row first.
+  std::vector<BYTE> readFrontPicture(GLsizei width, GLsizei height);
+  void loadShaderConstants(const std::vector<ConstantDefinition>& constants, bool vertex);
+
+  Direct3D8& direct3d;
+  SDL_Window* window;
+  HWND windowHandle;
+  D3DPRESENT_PARAMETERS presentation;
+  void* context = nullptr;
+  D3DCAPS8 deviceCaps = {};
+  ULONG references = 1;
+  unsigned children = 0;
+  bool inScene = false;
+  bool lost = false;
+  bool releasing = false;
+
+  DeviceState state = {};
+  GlStateCache cache;
+  RenderTargets targets;
+  GLuint vertexArray = 0;
+  ProgramCache programs;
+  LinkedProgram* currentProgram = nullptr;
+  // The last fixed-function keys and their shaders, so an unchanged key costs no text.
+  FixedVertexKey lastVertexKey;
+  GLuint lastVertexShader = 0;
+  FixedPixelKey lastPixelKey;
+  GLuint lastPixelShader = 0;
+  UINT vertexExtent = 0;  // bytes of one vertex the current input reads
+  std::vector<std::unique_ptr<VertexShaderRecord>> vertexShaders;  // index = handle >> 1
+  std::vector<std::unique_ptr<PixelShaderRecord>> pixelShaders;    // index = handle - 1
+};
+
+template <class Interface>
+DeviceChild<Interface>::DeviceChild(Device& owner) : device(owner) {
+  device.childCreated();
+}
+
+template <class Interface>
+DeviceChild<Interface>::~DeviceChild() {
+  device.childDestroyed();
+}
+
+template <class Interface>
+HRESULT STDMETHODCALLTYPE DeviceChild<Interface>::GetDevice(IDirect3DDevice8** result) {
+  if (!result) return D3DERR_INVALIDCALL;
+  device.AddRef();
+  *result = &device;
+  return D3D_OK;
+}

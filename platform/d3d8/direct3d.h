@@ -1,0 +1,35 @@
+// The Direct3D object: the one adapter (SDL's first display), its display mode, the formats
+// the layer accepts, the device capabilities and device creation.
+#pragma once
+
+#include <d3d8.h>
+
+#include "com_object.h"
+
+class Direct3D8 final : public ComObject<IDirect3D8> {
+ public:
+  Direct3D8();
+  ~Direct3D8() override;
+  bool videoReady() const { return ready; }
+
+  UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
+  HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType,
+                                              D3DFORMAT adapterFormat, DWORD usage,
+                                              D3DRESOURCETYPE resourceType,
+                                              D3DFORMAT checkFormat) override;
+  HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType,
+                                          D3DCAPS8* caps) override;
+  HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
+                                         DWORD behaviorFlags,
+                                         D3DPRESENT_PARAMETERS* parameters,
+                                         IDirect3DDevice8** device) override;
+
+ private:
+  bool ready = false;
+};
+
+// The platform's format of an SDL pixel format of the display.
+D3DFORMAT displayFormatOf(unsigned sdlPixelFormat);
+// Capabilities of a device on the GL context that is current.
+void readDeviceCaps(D3DCAPS8& caps);

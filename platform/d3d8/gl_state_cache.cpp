@@ -1,0 +1,183 @@
+// The GL binding cache of a device.
+#include "gl_state_cache.h"
+
+#include <initializer_list>
+
+namespace {
+
+void applySamplerParameters(GLuint sampler, const SamplerParameters& p, bool anisotropic) {
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, p.minFilter);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, p.magFilter);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, p.wrapS);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, p.wrapT);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, p.wrapR);
+  glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, p.lodBias);
+  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, p.minLod);
+  if (anisotropic) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, p.maxAnisotropy);
+}
+
+}  // namespace
+
+void GlStateCache::initialise() {
+  anisotropicFiltering = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  glGenSamplers(CachedTextureUnits, samplers);
+  for (int unit = 0; unit < CachedTextureUnits; ++unit) {
+    applySamplerParameters(samplers[unit], samplerParameters[unit], anisotropicFiltering);
+    glBindSampler(unit, samplers[unit]);
+  }
+  // Texel rows are stored without padding, on the way in and out.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Clip space as the platform has it: z from 0 to 1.
+  glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  glFrontFace(GL_CCW);
+}
+
+void GlStateCache::useProgram(GLuint name) {
+  if (program == name) return;
+  program = name;
+  glUseProgram(name);
+}
+
+void GlStateCache::bindVertexArray(GLuint name) {
+  if (vertexArray == name) return;
+  vertexArray = name;
+  glBindVertexArray(name);
+}
+
+void GlStateCache::bindArrayBuffer(GLuint name) {
+  if (arrayBuffer == name) return;
+  arrayBuffer = name;
+  glBindBuffer(GL_ARRAY_BUFFER, name);
+}
+
+void GlStateCache::bindDrawFramebuffer(GLuint name) {
+  if (drawFramebuffer == name) return;
+  drawFramebuffer = name;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, name);
+}
+
+void GlStateCache::bindReadFramebuffer(GLuint name) {
+  if (readFramebuffer == name) return;
+  readFramebuffer = name;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, name);
+}
+
+void GlStateCache::activeUnit(int unit) {
+  if (activeTextureUnit == unit) return;
+  activeTextureUnit = unit;
+  glActiveTexture(GL_TEXTURE0 + unit);
+}
+
+void GlStateCache::bindTexture(int unit, GLenum target, GLuint texture) {
+  GLuint& same = target == GL_TEXTURE_CUBE_MAP ? boundCube[unit] : bound2D[unit];
+  GLuint& other = target == GL_TEXTURE_CUBE_MAP ? bound2D[unit] : boundCube[unit];
+  if (other != 0) {
+    activeUnit(unit);
+    glBindTexture(target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, 0);
+    other = 0;
+  }
+  if (same == texture) return;
+  activeUnit(unit);
+  glBindTexture(target, texture);
+  same = texture;
+}
+
+void GlStateCache::setSampler(int unit, const SamplerParameters& parameters) {
+  if (samplerParameters[unit] == parameters) return;
+  samplerParameters[unit] = parameters;
+  applySamplerParameters(samplers[unit], parameters, anisotropicFiltering);
+}
+
+void GlStateCache::setBlend(const BlendSetting& wanted) {
+  if (blend == wanted) return;
+  if (wanted.enabled != blend.enabled) (wanted.enabled ? glEnable : glDisable)(GL_BLEND);
+  if (wanted.source != blend.source || wanted.destination != blend.destination)
+    glBlendFunc(wanted.source, wanted.destination);
+  if (wanted.equation != blend.equation) glBlendEquation(wanted.equation);
+  blend = wanted;
+}
+
+void GlStateCache::setDepth(const DepthSetting& wanted) {
+  if (depth == wanted) return;
+  if (wanted.test != depth.test) (wanted.test ? glEnable : glDisable)(GL_DEPTH_TEST);
+  if (wanted.function != depth.function) glDepthFunc(wanted.function);
+  if (wanted.write != depth.write) glDepthMask(wanted.write ? GL_TRUE : GL_FALSE);
+  depth = wanted;
+}
+
+void GlStateCache::setFaces(const FaceSetting& wanted) {
+  if (faces == wanted) return;
+  if (wanted.cull != faces.cull) (wanted.cull ? glEnable : glDisable)(GL_CULL_FACE);
+  if (wanted.cullFace != faces.cullFace) glCullFace(wanted.cullFace);
+  if (wanted.polygonMode != faces.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
+  if (wanted.depthBiasUnits != faces.depthBiasUnits) {
+    const bool on = wanted.depthBiasUnits != 0;
+    for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
+      (on ? glEnable : glDisable)(mode);
+    glPolygonOffset(0, wanted.depthBiasUnits);
+  }
+  faces = wanted;
+}
+
+void GlStateCache::setColorMask(unsigned mask) {
+  if (colorMask == mask) return;
+  colorMask = mask;
+  glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE,
+              mask & 4 ? GL_TRUE : GL_FALSE, mask & 8 ? GL_TRUE : GL_FALSE);
+}
+
+void GlStateCache::setScissor(bool enabled, GLint x, GLint y, GLsizei width, GLsizei height) {
+  if (enabled != scissorEnabled) {
+    (enabled ? glEnable : glDisable)(GL_SCISSOR_TEST);
+    scissorEnabled = enabled;
+  }
+  if (!enabled) return;
+  const GLint box[4] = {x, y, width, height};
+  if (std::memcmp(box, scissorBox, sizeof box) == 0) return;
+  std::memcpy(scissorBox, box, sizeof box);
+  glScissor(x, y, width, height);
+}
+
+void GlStateCache::setViewport(GLint x, GLint y, GLsizei width, GLsizei height, GLfloat minZ,
+                               GLfloat maxZ) {
+  if (x == viewport[0] && y == viewport[1] && width == viewport[2] && height == viewport[3] &&
+      minZ == depthRange[0] && maxZ == depthRange[1])
+    return;
+  viewport[0] = x;
+  viewport[1] = y;
+  viewport[2] = width;
+  viewport[3] = height;
+  depthRange[0] = minZ;
+  depthRange[1] = maxZ;
+  glViewport(x, y, width, height);
+  glDepthRange(minZ, maxZ);
+}
+
+void GlStateCache::enableAttributes(unsigned mask) {
+  const unsigned changed = mask ^ enabledAttributes;
+  for (unsigned location = 0; changed >> location; ++location) {
+    if (!(changed >> location & 1)) continue;
+    if (mask >> location & 1)
+      glEnableVertexAttribArray(location);
+    else
+      glDisableVertexAttribArray(location);
+  }
+  enabledAttributes = mask;
+}
+
+void GlStateCache::forgetTexture(GLuint texture) {
+  for (int unit = 0; unit < CachedTextureUnits; ++unit) {
+    if (bound2D[unit] == texture) bound2D[unit] = 0;
+    if (boundCube[unit] == texture) boundCube[unit] = 0;
+  }
+}
+
+void GlStateCache::forgetBuffer(GLuint buffer) {
+  if (arrayBuffer == buffer) arrayBuffer = 0;
+}
+
+void GlStateCache::forgetProgram(GLuint name) {
+  if (program == name) program = 0;
+}

@@ -1,0 +1,142 @@
+// Texture storage, locking and upload.
+#include "textures.h"
+
+#include "call_log.h"
+#include "device.h"
+
+HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UINT height,
+                               UINT levelsWanted, DWORD usageFlags, D3DFORMAT formatWanted,
+                               D3DPOOL poolWanted, int faces) {
+  format = findPixelFormat(formatWanted);
+  if (!format) return failCall(call, D3DERR_INVALIDCALL, "format not supported for textures");
+  if (usageFlags & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))
+    return failCall(call, D3DERR_INVALIDCALL, "render-target and depth textures are not supported");
+  if (poolWanted > D3DPOOL_SYSTEMMEM) return failCall(call, D3DERR_INVALIDCALL, "unknown pool");
+  const DWORD maxSize = device.caps().MaxTextureWidth;
+  if (width == 0 || height == 0 || width > maxSize || height > maxSize)
+    return failCall(call, D3DERR_INVALIDCALL, "size is zero or above the device's limit");
+  DWORD fullChain = 1;
+  for (UINT size = width > height ? width : height; size > 1; size >>= 1) ++fullChain;
+  if (levelsWanted > fullChain) return failCall(call, D3DERR_INVALIDCALL, "more levels than the chain has");
+  usage = usageFlags;
+  pool = poolWanted;
+  levels = levelsWanted == 0 ? fullChain : levelsWanted;
+  faceCount = faces;
+  images.resize(static_cast<size_t>(faces) * levels);
+  for (int face = 0; face < faces; ++face) {
+    for (DWORD level = 0; level < levels; ++level) {
+      Level& image = images[face * levels + level];
+      image.width = width >> level ? width >> level : 1;
+      image.height = height >> level ? height >> level : 1;
+      image.texels.assign(static_cast<size_t>(image.width) * image.height * format->bytesPerPixel, 0);
+    }
+  }
+  device.makeCurrent();
+  glGenTextures(1, &texture);
+  const GLenum bindTarget = target();
+  device.gl().bindTexture(0, bindTarget, texture);
+  glTexParameteri(bindTarget, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(bindTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  glTexParameteriv(bindTarget, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
+  for (int face = 0; face < faces; ++face)
+    for (DWORD level = 0; level < levels; ++level) upload(face, level);
+  return D3D_OK;
+}
+
+void TextureStorage::destroy(Device& device) {
+  if (!texture) return;
+  device.makeCurrent();
+  device.gl().forgetTexture(texture);
+  glDeleteTextures(1, &texture);
+  texture = 0;
+}
+
+TextureStorage::Level* TextureStorage::find(int face, UINT level) {
+  if (face < 0 || face >= faceCount || level >= levels) return nullptr;
+  return &images[face * levels + level];
+}
+
+HRESULT TextureStorage::lock(int face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                             DWORD flags) {
+  Level* image = find(face, level);
+  if (!image || !locked) return failCall("LockRect", D3DERR_INVALIDCALL, "no such level or no result");
+  if (image->locked) return failCall("LockRect", D3DERR_INVALIDCALL, "level is already locked");
+  size_t offset = 0;
+  const UINT pitch = image->width * format->bytesPerPixel;
+  if (rect) {
+    if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+        static_cast<UINT>(rect->right) > image->width || static_cast<UINT>(rect->bottom) > image->height)
+      return failCall("LockRect", D3DERR_INVALIDCALL, "rectangle outside the level");
+    offset = static_cast<size_t>(rect->top) * pitch + static_cast<size_t>(rect->left) * format->bytesPerPixel;
+  }
+  image->locked = true;
+  image->readOnly = (flags & D3DLOCK_READONLY) != 0;
+  locked->Pitch = static_cast<INT>(pitch);
+  locked->pBits = image->texels.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT TextureStorage::unlock(Device& device, int face, UINT level) {
+  Level* image = find(face, level);
+  if (!image || !image->locked) return failCall("UnlockRect", D3DERR_INVALIDCALL, "level is not locked");
+  image->locked = false;
+  if (image->readOnly) return D3D_OK;
+  device.makeCurrent();
+  device.gl().bindTexture(0, target(), texture);
+  upload(face, level);
+  return D3D_OK;
+}
+
+void TextureStorage::upload(int face, UINT level) {
+  const Level& image = images[face * levels + level];
+  // Rows go up top first, so the platform's v = 0 at the top row is GL's t = 0.
+  const GLenum imageTarget = faceCount == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+  glTexImage2D(imageTarget, static_cast<GLint>(level), static_cast<GLint>(format->internalFormat),
+               static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               format->uploadFormat, format->uploadType, image.texels.data());
+}
+
+HRESULT TextureStorage::describe(UINT level, D3DSURFACE_DESC* desc) const {
+  if (level >= levels || !desc) return failCall("GetLevelDesc", D3DERR_INVALIDCALL, "no such level");
+  const Level& image = images[level];
+  desc->Format = format->format;
+  desc->Type = D3DRTYPE_SURFACE;
+  desc->Usage = usage;
+  desc->Pool = pool;
+  desc->Size = image.width * image.height * format->bytesPerPixel;
+  desc->MultiSampleType = D3DMULTISAMPLE_NONE;
+  desc->Width = image.width;
+  desc->Height = image.height;
+  return D3D_OK;
+}
+
+Texture::~Texture() { storage.destroy(device); }
+
+HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) { return storage.describe(level, desc); }
+
+HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+  return storage.lock(0, level, locked, rect, flags);
+}
+
+HRESULT Texture::UnlockRect(UINT level) { return storage.unlock(device, 0, level); }
+
+CubeTexture::~CubeTexture() { storage.destroy(device); }
+
+HRESULT CubeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+  return storage.describe(level, desc);
+}
+
+HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked,
+                              const RECT* rect, DWORD flags) {
+  return storage.lock(static_cast<int>(face), level, locked, rect, flags);
+}
+
+HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, UINT level) {
+  return storage.unlock(device, static_cast<int>(face), level);
+}
+
+const TextureStorage* textureStorageOf(IDirect3DBaseTexture8* texture) {
+  if (auto* plain = dynamic_cast<Texture*>(texture)) return &plain->storage;
+  if (auto* cube = dynamic_cast<CubeTexture*>(texture)) return &cube->storage;
+  return nullptr;
+}

@@ -1,0 +1,64 @@
+// Vertex buffer locking and upload.
+#include "vertex_buffer.h"
+
+#include "call_log.h"
+#include "device.h"
+
+VertexBuffer::VertexBuffer(Device& owner, UINT length, DWORD usageFlags, DWORD format,
+                           D3DPOOL poolWanted)
+    : DeviceChild(owner), bytes(length, 0), usage(usageFlags), fvf(format), pool(poolWanted) {
+  device.makeCurrent();
+  glGenBuffers(1, &buffer);
+  device.gl().bindArrayBuffer(buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(length), bytes.data(),
+               usage & D3DUSAGE_DYNAMIC ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+}
+
+VertexBuffer::~VertexBuffer() {
+  device.makeCurrent();
+  device.gl().forgetBuffer(buffer);
+  glDeleteBuffers(1, &buffer);
+}
+
+HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
+  if (!data) return failCall("Lock", D3DERR_INVALIDCALL, "no result pointer");
+  if (locked) return failCall("Lock", D3DERR_INVALIDCALL, "buffer is already locked");
+  const UINT length = static_cast<UINT>(bytes.size());
+  // Offset and size 0 lock the whole buffer.
+  if (offset == 0 && size == 0) size = length;
+  if (offset > length || size > length - offset)
+    return failCall("Lock", D3DERR_INVALIDCALL, "range outside the buffer");
+  locked = true;
+  lockOffset = offset;
+  lockSize = size;
+  lockFlags = flags;
+  *data = bytes.data() + offset;
+  return D3D_OK;
+}
+
+HRESULT VertexBuffer::Unlock() {
+  if (!locked) return failCall("Unlock", D3DERR_INVALIDCALL, "buffer is not locked");
+  locked = false;
+  if (lockFlags & D3DLOCK_READONLY) return D3D_OK;
+  device.makeCurrent();
+  device.gl().bindArrayBuffer(buffer);
+  if (lockFlags & D3DLOCK_DISCARD) {
+    // New storage for the same name: draws still queued keep reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+  } else if (lockSize > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, lockOffset, lockSize, bytes.data() + lockOffset);
+  }
+  return D3D_OK;
+}
+
+HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
+  if (!desc) return failCall("GetDesc", D3DERR_INVALIDCALL, "no result pointer");
+  desc->Format = D3DFMT_VERTEXDATA;
+  desc->Type = D3DRTYPE_VERTEXBUFFER;
+  desc->Usage = usage;
+  desc->Pool = pool;
+  desc->Size = static_cast<UINT>(bytes.size());
+  desc->FVF = fvf;
+  return D3D_OK;
+}

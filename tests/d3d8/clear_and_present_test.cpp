@@ -1,0 +1,101 @@
+// Clearing, presenting and the front-buffer copy.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+
+namespace {
+
+struct ClearCase {
+  D3DFORMAT backBuffer;
+  D3DCOLOR color;
+  uint32_t expected;  // as the front buffer holds it: opaque, quantised to the back buffer
+};
+
+class ClearColors : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearColors, FrontBufferHoldsTheClearedColourAfterPresent) {
+  const ClearCase& c = GetParam();
+  DeviceFixture fixture(c.backBuffer);
+  ASSERT_TRUE(fixture.ok());
+  ASSERT_EQ(fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c.color, 1.0f, 0), D3D_OK);
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_EQ(picture.size(), size_t{DeviceFixture::width * DeviceFixture::height});
+  EXPECT_EQ(picture.front(), c.expected);
+  EXPECT_EQ(picture.back(), c.expected);
+  EXPECT_EQ(picture[picture.size() / 2], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ClearColors,
+                         ::testing::Values(ClearCase{D3DFMT_X8R8G8B8, 0xFF000000, 0xFF000000},
+                                           ClearCase{D3DFMT_X8R8G8B8, 0x00123456, 0xFF123456},
+                                           ClearCase{D3DFMT_A8R8G8B8, 0xFFFF8000, 0xFFFF8000},
+                                           ClearCase{D3DFMT_R5G6B5, 0xFFFFFFFF, 0xFFFFFFFF},
+                                           ClearCase{D3DFMT_R5G6B5, 0xFFFF0000, 0xFFFF0000}));
+
+TEST(ClearRectangles, ClearOnlyInsideTheRectanglesCountedFromTheTop) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  const D3DRECT topLeft = {0, 0, 8, 4};
+  fixture->Clear(1, &topLeft, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(picture[0], 0xFF00FF00u);
+  EXPECT_EQ(picture[3 * DeviceFixture::width + 7], 0xFF00FF00u);
+  EXPECT_EQ(picture[4 * DeviceFixture::width], 0xFF0000FFu);
+  EXPECT_EQ(picture[8], 0xFF0000FFu);
+}
+
+TEST(FrontBuffer, KeepsThePreviousPresentAndIgnoresLaterDrawing) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+  std::vector<uint32_t> first = fixture.presentAndRead();
+  ASSERT_FALSE(first.empty());
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+  // Read without a second present: still the first picture.
+  D3DDISPLAYMODE mode;
+  fixture->GetDisplayMode(&mode);
+  IDirect3DSurface8* surface = nullptr;
+  ASSERT_EQ(fixture->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+  ASSERT_EQ(fixture->GetFrontBuffer(surface), D3D_OK);
+  D3DSURFACE_DESC desc;
+  surface->GetDesc(&desc);
+  EXPECT_EQ(desc.Width, mode.Width);
+  EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  int hits = 0;
+  for (UINT y = 0; y < mode.Height; ++y)
+    for (UINT x = 0; x < mode.Width; ++x)
+      hits += reinterpret_cast<uint32_t*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] == 0xFF204060u;
+  surface->UnlockRect();
+  surface->Release();
+  EXPECT_EQ(hits, static_cast<int>(DeviceFixture::width * DeviceFixture::height));
+}
+
+TEST(FrontBuffer, RefusesASurfaceThatIsNotTheDisplaySize) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  IDirect3DSurface8* surface = nullptr;
+  ASSERT_EQ(fixture->CreateImageSurface(16, 16, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+  EXPECT_EQ(fixture->GetFrontBuffer(surface), D3DERR_INVALIDCALL);
+  surface->Release();
+}
+
+TEST(Scene, DrawingOutsideTheSceneAndNestedScenesFail) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  setScreenSpace(fixture.device);
+  const ColoredVertex triangle[3] = {{0, 0, 0, 0xFFFFFFFF}, {10, 0, 0, 0xFFFFFFFF}, {0, 10, 0, 0xFFFFFFFF}};
+  EXPECT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 1, triangle, sizeof triangle, sizeof triangle[0],
+                         D3DFVF_XYZ | D3DFVF_DIFFUSE),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(fixture->BeginScene(), D3D_OK);
+  EXPECT_EQ(fixture->BeginScene(), D3DERR_INVALIDCALL);
+  EXPECT_EQ(fixture->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(fixture->EndScene(), D3D_OK);
+  EXPECT_EQ(fixture->EndScene(), D3DERR_INVALIDCALL);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// Fixed-function drawing: textures through the stage cascade, texel centres, lighting with no
+// lights, depth, blending and culling with the platform's winding.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+#include "texture_helpers.h"
+
+namespace {
+
+constexpr float W = static_cast<float>(DeviceFixture::width);
+constexpr float H = static_cast<float>(DeviceFixture::height);
+
+uint32_t at(const std::vector<uint32_t>& picture, int x, int y) { return picture[y * DeviceFixture::width + x]; }
+
+// A quad over the whole target as a strip, shifted by half a pixel so texel centres meet pixel
+// centres, with texture coordinates 0..1.
+void drawTexturedScreenQuad(DeviceFixture& fixture, float z = 0.5f) {
+  const TexturedVertex quad[4] = {{-0.5f, -0.5f, z, 0, 0}, {W - 0.5f, -0.5f, z, 1, 0},
+                                  {-0.5f, H - 0.5f, z, 0, 1}, {W - 0.5f, H - 0.5f, z, 1, 1}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+}
+
+void drawColoredRect(DeviceFixture& fixture, float x0, float y0, float x1, float y1, float z, D3DCOLOR color) {
+  const ColoredVertex quad[4] = {{x0, y0, z, color}, {x1, y0, z, color}, {x0, y1, z, color}, {x1, y1, z, color}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_DIFFUSE),
+            D3D_OK);
+}
+
+class FixedFunction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixture.ok());
+    setScreenSpace(fixture.device);
+    fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    fixture->BeginScene();
+  }
+  std::vector<uint32_t> finish(const char* name) {
+    fixture->EndScene();
+    std::vector<uint32_t> picture = fixture.presentAndRead();
+    if (!picture.empty()) DeviceFixture::writePng(name, picture);
+    return picture;
+  }
+  DeviceFixture fixture;
+};
+
+TEST_F(FixedFunction, TexturedQuadShowsTheTopRowOfTheTextureAtTheTop) {
+  // B, G, R, A bytes: red, green / blue, white.
+  const BYTE texels[2][8] = {{0, 0, 255, 255, 0, 255, 0, 255}, {255, 0, 0, 255, 255, 255, 255, 255}};
+  IDirect3DTexture8* texture = makeTexture(fixture.device, 2, 2, D3DFMT_A8R8G8B8, texels, 8);
+  ASSERT_NE(texture, nullptr);
+  showTextureOnStage0(fixture.device, texture);
+  drawTexturedScreenQuad(fixture);
+  const std::vector<uint32_t> picture = finish("textured_quad");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 10, 10), 0xFFFF0000u);
+  EXPECT_EQ(at(picture, 50, 10), 0xFF00FF00u);
+  EXPECT_EQ(at(picture, 10, 40), 0xFF0000FFu);
+  EXPECT_EQ(at(picture, 50, 40), 0xFFFFFFFFu);
+  fixture->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(FixedFunction, TexelCentresMeetPixelCentresAtOneToOne) {
+  std::vector<BYTE> texels(DeviceFixture::width * DeviceFixture::height * 4);
+  for (UINT y = 0; y < DeviceFixture::height; ++y)
+    for (UINT x = 0; x < DeviceFixture::width; ++x) {
+      BYTE* t = &texels[(y * DeviceFixture::width + x) * 4];
+      t[0] = static_cast<BYTE>(x * 4);
+      t[1] = static_cast<BYTE>(y * 5);
+      t[2] = static_cast<BYTE>((x + y) & 1 ? 255 : 0);
+      t[3] = 255;
+    }
+  IDirect3DTexture8* texture = makeTexture(fixture.device, DeviceFixture::width, DeviceFixture::height,
+                                           D3DFMT_X8R8G8B8, texels.data(), DeviceFixture::width * 4);
+  ASSERT_NE(texture, nullptr);
+  showTextureOnStage0(fixture.device, texture);
+  drawTexturedScreenQuad(fixture);
+  const std::vector<uint32_t> picture = finish("texel_centres");
+  ASSERT_FALSE(picture.empty());
+  int wrong = 0;
+  for (UINT y = 0; y < DeviceFixture::height; ++y)
+    for (UINT x = 0; x < DeviceFixture::width; ++x) {
+      const BYTE* t = &texels[(y * DeviceFixture::width + x) * 4];
+      const uint32_t expected = 0xFF000000u | t[2] << 16 | t[1] << 8 | t[0];
+      wrong += at(picture, static_cast<int>(x), static_cast<int>(y)) != expected;
+    }
+  EXPECT_EQ(wrong, 0);
+  fixture->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+struct StageCase {
+  const char* name;
+  DWORD colorOp, colorArg1, colorArg2;
+  uint32_t expected;  // texture 0xFF808080 (grey), vertex colour 0xFF40C0FF
+};
+
+class StageOperations : public FixedFunction, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(StageOperations, CombineTextureAndDiffuseAsTheOperationSays) {
+  const StageCase& c = GetParam();
+  const BYTE grey[4] = {128, 128, 128, 255};
+  IDirect3DTexture8* texture = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, grey, 4);
+  ASSERT_NE(texture, nullptr);
+  fixture->SetTexture(0, texture);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, c.colorArg1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG2, c.colorArg2);
+  struct Vertex {
+    float x, y, z;
+    D3DCOLOR color;
+    float u, v;
+  };
+  const Vertex quad[4] = {{0, 0, 0.5f, 0xFF40C0FF, 0, 0}, {W, 0, 0.5f, 0xFF40C0FF, 1, 0},
+                          {0, H, 0.5f, 0xFF40C0FF, 0, 1}, {W, H, 0.5f, 0xFF40C0FF, 1, 1}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
+                         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1),
+            D3D_OK);
+  const std::vector<uint32_t> picture = finish(c.name);
+  ASSERT_FALSE(picture.empty());
+  const uint32_t got = at(picture, 20, 20);
+  for (int shift = 0; shift < 24; shift += 8)
+    EXPECT_NEAR(static_cast<int>(got >> shift & 0xff), static_cast<int>(c.expected >> shift & 0xff), 1)
+        << c.name << " channel " << shift;
+  fixture->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cascade, StageOperations,
+    ::testing::Values(StageCase{"modulate", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF2060FF & 0xFF206080},
+                      StageCase{"select_texture", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF808080},
+                      StageCase{"select_diffuse", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFF40C0FF},
+                      StageCase{"disabled", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF40C0FF}),
+    [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FixedFunction, LightingWithoutLightsGivesMaterialAmbientTimesAmbient) {
+  fixture->SetRenderState(D3DRS_LIGHTING, TRUE);
+  fixture->SetRenderState(D3DRS_AMBIENT, 0xFF336699);
+  D3DMATERIAL8 material = {};
+  material.Diffuse = {1, 1, 1, 1};
+  material.Ambient = {1, 0.5f, 1, 1};
+  fixture->SetMaterial(&material);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  struct Vertex {
+    float x, y, z, nx, ny, nz;
+  };
+  const Vertex quad[4] = {{0, 0, 0.5f, 0, 0, -1}, {W, 0, 0.5f, 0, 0, -1}, {0, H, 0.5f, 0, 0, -1}, {W, H, 0.5f, 0, 0, -1}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_NORMAL), D3D_OK);
+  const std::vector<uint32_t> picture = finish("ambient_lighting");
+  ASSERT_FALSE(picture.empty());
+  const uint32_t got = at(picture, 30, 20);
+  EXPECT_EQ(got >> 16 & 0xff, 0x33u);
+  EXPECT_NEAR(static_cast<int>(got >> 8 & 0xff), 0x33, 1);
+  EXPECT_EQ(got & 0xff, 0x99u);
+}
+
+TEST_F(FixedFunction, NearerDepthWinsWhateverTheDrawingOrder) {
+  fixture->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  fixture->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  drawColoredRect(fixture, 0, 0, 32, 48, 0.5f, 0xFFFF0000);   // left: red at 0.5
+  drawColoredRect(fixture, 0, 0, 64, 48, 0.7f, 0xFF00FF00);   // green behind everywhere
+  drawColoredRect(fixture, 40, 0, 64, 48, 0.3f, 0xFF0000FF);  // right: blue in front
+  fixture->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  drawColoredRect(fixture, 0, 0, 8, 8, 0.1f, 0xFFFFFF00);     // drawn, but leaves depth 0.5
+  fixture->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+  drawColoredRect(fixture, 0, 0, 4, 4, 0.4f, 0xFFFF00FF);     // passes against 0.5
+  const std::vector<uint32_t> picture = finish("depth");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 16, 24), 0xFFFF0000u);
+  EXPECT_EQ(at(picture, 36, 24), 0xFF00FF00u);
+  EXPECT_EQ(at(picture, 50, 24), 0xFF0000FFu);
+  EXPECT_EQ(at(picture, 6, 6), 0xFFFFFF00u);
+  EXPECT_EQ(at(picture, 2, 2), 0xFFFF00FFu);
+}
+
+struct BlendCase {
+  const char* name;
+  DWORD source, destination;
+  D3DCOLOR target, drawn;
+  uint32_t expected;
+};
+
+class Blending : public FixedFunction, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(Blending, CombinesSourceAndTargetByTheFactors) {
+  const BlendCase& c = GetParam();
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, c.target, 1.0f, 0);
+  fixture->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  fixture->SetRenderState(D3DRS_SRCBLEND, c.source);
+  fixture->SetRenderState(D3DRS_DESTBLEND, c.destination);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  fixture->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  drawColoredRect(fixture, 0, 0, W, H, 0.5f, c.drawn);
+  const std::vector<uint32_t> picture = finish(c.name);
+  ASSERT_FALSE(picture.empty());
+  const uint32_t got = at(picture, 20, 20);
+  for (int shift = 0; shift < 24; shift += 8)
+    EXPECT_NEAR(static_cast<int>(got >> shift & 0xff), static_cast<int>(c.expected >> shift & 0xff), 1)
+        << c.name << " channel " << shift;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factors, Blending,
+    ::testing::Values(BlendCase{"additive", D3DBLEND_ONE, D3DBLEND_ONE, 0xFF102030, 0xFF203040, 0xFF305070},
+                      BlendCase{"additive_saturates", D3DBLEND_ONE, D3DBLEND_ONE, 0xFFF0F0F0, 0xFF202020, 0xFFFFFFFF},
+                      // Text: source × (1 − target) + target × source alpha.
+                      BlendCase{"inverse_target", D3DBLEND_INVDESTCOLOR, D3DBLEND_SRCALPHA, 0xFF404040, 0xFF808080,
+                                0xFFA0A0A0},
+                      // Panels: black at alpha 0x99 over white.
+                      BlendCase{"alpha", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFFFFFFFF, 0x99000000, 0xFF666666},
+                      BlendCase{"replace", D3DBLEND_ONE, D3DBLEND_ZERO, 0xFFFFFFFF, 0xFF123456, 0xFF123456}),
+    [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
+
+struct CullCase {
+  DWORD mode;
+  bool clockwiseOnScreen;
+  bool drawn;
+};
+
+class Culling : public FixedFunction, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(Culling, FollowsThePlatformsWindingOnScreen) {
+  const CullCase& c = GetParam();
+  fixture->SetRenderState(D3DRS_CULLMODE, c.mode);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  // With y running down the screen, top-left → top-right → bottom-left turns clockwise.
+  const ColoredVertex clockwise[3] = {{0, 0, 0.5f, 0xFFFFFFFF}, {W, 0, 0.5f, 0xFFFFFFFF}, {0, H, 0.5f, 0xFFFFFFFF}};
+  const ColoredVertex counterClockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 1, c.clockwiseOnScreen ? clockwise : counterClockwise,
+                         sizeof clockwise, sizeof clockwise[0], D3DFVF_XYZ | D3DFVF_DIFFUSE),
+            D3D_OK);
+  const std::vector<uint32_t> picture = finish("cull");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 5, 5), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Culling,
+                         ::testing::Values(CullCase{D3DCULL_NONE, true, true}, CullCase{D3DCULL_NONE, false, true},
+                                           CullCase{D3DCULL_CW, true, false}, CullCase{D3DCULL_CW, false, true},
+                                           CullCase{D3DCULL_CCW, true, true}, CullCase{D3DCULL_CCW, false, false}));
+
+TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
+  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  drawColoredRect(fixture, 8, 8, 56, 40, 0.5f, 0xFFFFFFFF);
+  const std::vector<uint32_t> picture = finish("wireframe");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 8, 20), 0xFFFFFFFFu);
+  EXPECT_EQ(at(picture, 20, 24), 0xFF000000u);
+}
+
+}  // namespace
