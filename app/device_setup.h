@@ -1,5 +1,5 @@
 // The Direct3D steps of building and tearing down the window: the Direct3D object, the
-// presentation parameters and the device, its capabilities, the projection.
+// presentation parameters and the device, its capabilities, the projection and the device state.
 #pragma once
 
 // Direct3DCreate8; on failure shows its message and returns false.
@@ -18,3 +18,7 @@ void releaseDirect3DDevice();
 
 // The projection for a client area of width x height.
 void setProjection(int width, int height);
+
+// The fixed device state every start of an Application needs: projection, depth test, view and
+// world transforms, material and ambient colour, texture filters and addressing.
+void setupDeviceState();

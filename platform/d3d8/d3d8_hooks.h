@@ -14,3 +14,7 @@ void d3d8RefuseDeviceCreation(DWORD behaviorFlags);
 
 // On: Direct3DCreate8 returns null.
 void d3d8RefuseDirect3DCreation(bool refuse);
+
+// The presentation parameters a device of this layer was created with, as CreateDevice
+// completed them; zeros for anything else.
+D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device);

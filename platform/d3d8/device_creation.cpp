@@ -55,6 +55,11 @@ HRESULT refuse(HRESULT result, const char* reason) { return failCall("CreateDevi
 void d3d8SetDeviceLost(bool lost) { hookDeviceLost = lost; }
 void d3d8RefuseDeviceCreation(DWORD behaviorFlags) { refusedBehaviour = behaviorFlags; }
 
+D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device) {
+  auto* ours = dynamic_cast<Device*>(device);
+  return ours ? ours->presentationParameters() : D3DPRESENT_PARAMETERS{};
+}
+
 HRESULT Device::create(Direct3D8& direct3d, HWND focusWindow, DWORD behaviorFlags,
                        const D3DPRESENT_PARAMETERS& wanted, Device** result) {
   const DWORD processing = behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
