@@ -35,8 +35,10 @@ void releaseFaceLights(ObjectRenderData& data) {
         }
         delete[] data.faceLights;
     }
+    delete[] data.lightMayScore;
     data.faceLights = nullptr;
     data.faceCount = 0;
+    data.lightMayScore = nullptr;
 }
 
 void Scene::releaseRenderData() {

@@ -29,6 +29,9 @@ struct ObjectRenderData {
     int32_t passBatchCount;
     FaceLights* faceLights;  // new[], one per face, or null
     int32_t faceCount;
+    // new[] of faceLightCapacity flags: 0 where no face of the object can hold a non-zero
+    // weight for that light-list entry, which lets the ranking skip lights that left it.
+    uint8_t* lightMayScore;
 };
 
 // Frees an object's light rankings and leaves it with none.

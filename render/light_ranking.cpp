@@ -1,16 +1,17 @@
 // Per-face light scores and their order.
 //
 // Every frame every visible face is ranked against the whole light list. Written out
-// directly that is a score and a sort of all n lights per face; here each face only scores
-// the lights whose grown box test passed for its object, and only sorts the lights with a
-// positive score. The lights with score 0 follow in index order: the passes use a zero-score
-// entry only as "no light", whatever its index, so the batches are those of the full sort.
-// Faces where two positive scores are equal take the full sort, whose order among equal
-// scores decides which light a pass draws.
+// directly that is a score and a sort of all n lights per face. Here a face only scores the
+// lights whose grown box holds its object, and only sorts the lights with a positive score:
+// - an object remembers which lights may have left a non-zero weight on its faces, so a
+//   light that leaves its box is zeroed once instead of on every face in every frame;
+// - a light with score 0 fills the entries after the positive ones, as far as a pass can
+//   reach. A pass uses a zero-score entry only as "no light", whatever its index, so the
+//   batches are those of the full sort. Faces where two positive scores are equal take the full sort, whose order
+//   among equal scores decides which light a pass draws.
 #include "render/light_ranking.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -31,11 +32,12 @@ bool lightTouchesBox(const SceneLight& light, const Vec3& boxMin, const Vec3& bo
 
 // Frame-wide working lists, reused from frame to frame.
 struct RankingScratch {
-    GrowableArray<int> touching;   // lights with an update whose grown box holds the object
-    GrowableArray<int> cached;     // lights without an update: their old scores stand
-    GrowableArray<int> positive;   // one face's lights with a score above 0
+    GrowableArray<int> touching;       // lights with an update whose grown box holds the object
+    GrowableArray<int> cached;         // lights without an update: their old scores stand
+    GrowableArray<int> positive;       // one face's lights with a score above 0
     GrowableArray<int> allEqualOrder;  // the full sort's order when every score is equal
     GrowableArray<unsigned char> isPositive;
+    GrowableArray<unsigned char> isTouching;
 };
 
 RankingScratch& scratch() {
@@ -43,33 +45,36 @@ RankingScratch& scratch() {
     return s;
 }
 
-bool resize(GrowableArray<int>& array, int n) {
-    array.clear();
-    if (!array.reserve(n)) return false;
-    for (int i = 0; i < n; ++i) array.append(i);
+bool fillFlags(GrowableArray<unsigned char>& flags, int n) {
+    if (!flags.reserve(n)) return false;
+    while (flags.size() < n) flags.append(0);
     return true;
 }
 
 // What the full sort makes of n equal scores; the same for every face of the frame.
 bool buildAllEqualOrder(GrowableArray<int>& order, int n) {
-    if (!resize(order, n)) return false;
-    float* zeros = static_cast<float*>(std::calloc(static_cast<size_t>(n), sizeof(float)));
+    order.clear();
+    if (!order.reserve(n)) return false;
+    for (int i = 0; i < n; ++i) order.append(i);
+    float* zeros = new (std::nothrow) float[n]();
     if (!zeros) return false;
     FaceLights probe{zeros, order.data()};
     sortFaceLights(probe, 0, n - 1);
-    std::free(zeros);
+    delete[] zeros;
     return true;
 }
 
-void rankFace(FaceLights& face, int n, const RankingScratch& s, GrowableArray<int>& positive,
-              unsigned char* isPositive) {
+// Orders the face's positive lights, then fills the passes that remain with lights of score 0.
+void rankFace(FaceLights& face, int n, RankingScratch& s) {
+    GrowableArray<int>& positive = s.positive;
     positive.clear();
     for (int i : s.cached)
         if (face.weights[i] > 0.0f) positive.append(i);
     for (int i : s.touching)
         if (face.weights[i] > 0.0f) positive.append(i);
+    int ranked = std::min(n, RankedPassLimit);
     if (positive.empty()) {
-        std::memcpy(face.order, s.allEqualOrder.data(), static_cast<size_t>(n) * sizeof(int));
+        std::memcpy(face.order, s.allEqualOrder.data(), static_cast<size_t>(ranked) * sizeof(int));
         return;
     }
     const float* w = face.weights;
@@ -83,12 +88,28 @@ void rankFace(FaceLights& face, int n, const RankingScratch& s, GrowableArray<in
     }
     int next = 0;
     for (int i : positive) {
-        face.order[next++] = i;
-        isPositive[i] = 1;
+        if (next < ranked) face.order[next++] = i;
+        s.isPositive[i] = 1;
     }
-    for (int i = 0; i < n; ++i)
-        if (!isPositive[i]) face.order[next++] = i;
-    for (int i : positive) isPositive[i] = 0;
+    if (next < ranked) {
+        // Any light with score 0 stands for "no light" in the passes that remain.
+        int unlit = 0;
+        while (s.isPositive[unlit]) ++unlit;
+        std::fill(face.order + next, face.order + ranked, unlit);
+    }
+    for (int i : positive) s.isPositive[i] = 0;
+}
+
+// Zeroes, on every face, the weights of lights that are rescored this frame but no longer
+// reach the object; marks the lights that do.
+void forgetLightsThatLeft(const SceneObject& object, ObjectRenderData& data,
+                          const GrowableArray<SceneLight>& lights, const RankingScratch& s) {
+    for (int i = 0; i < lights.size(); ++i) {
+        if (!data.lightMayScore[i] || !lights[i].needsUpdate || s.isTouching[i]) continue;
+        for (int f = 0; f < object.numFaces; ++f) data.faceLights[f].weights[i] = 0.0f;
+        data.lightMayScore[i] = 0;
+    }
+    for (int i : s.touching) data.lightMayScore[i] = 1;
 }
 
 }  // namespace
@@ -140,6 +161,14 @@ bool growFaceLights(Scene& scene) {
         // The count follows the array, so a failed growth never leaves one without the other.
         data.faceCount = object.numFaces;
         int kept = fresh ? 0 : old;
+        uint8_t* mayScore = new (std::nothrow) uint8_t[capacity]();
+        if (!mayScore) {
+            if (fresh) releaseFaceLights(data);
+            return false;
+        }
+        if (kept) std::memcpy(mayScore, data.lightMayScore, kept);
+        delete[] data.lightMayScore;
+        data.lightMayScore = mayScore;
         for (int f = 0; f < object.numFaces; ++f) {
             FaceLights& face = data.faceLights[f];
             float* weights = new (std::nothrow) float[capacity];
@@ -176,8 +205,7 @@ bool assignFaceLights(Scene& scene) {
     if (scene.faceLightCapacity < n && !growFaceLights(scene)) return false;
 
     RankingScratch& s = scratch();
-    if (!s.isPositive.reserve(n)) return false;
-    while (s.isPositive.size() < n) s.isPositive.append(0);
+    if (!fillFlags(s.isPositive, n) || !fillFlags(s.isTouching, n)) return false;
     if (!buildAllEqualOrder(s.allEqualOrder, n)) return false;
     s.cached.clear();
     for (int i = 0; i < n; ++i)
@@ -190,25 +218,26 @@ bool assignFaceLights(Scene& scene) {
         s.touching.clear();
         for (int i = 0; i < n; ++i) {
             const SceneLight& light = scene.lightList[i];
-            if (light.needsUpdate && lightTouchesBox(light, object.boundsMin, object.boundsMax) &&
-                !s.touching.append(i))
-                return false;
+            bool touches =
+                light.needsUpdate && lightTouchesBox(light, object.boundsMin, object.boundsMax);
+            s.isTouching[i] = touches;
+            if (touches && !s.touching.append(i)) return false;
         }
+        forgetLightsThatLeft(object, data, scene.lightList, s);
         for (int f = 0; f < data.faceCount; ++f) {
             FaceLights& face = data.faceLights[f];
-            // A light with an update that misses the object's box scores 0 on every face.
-            for (int i = 0; i < n; ++i)
-                if (scene.lightList[i].needsUpdate) face.weights[i] = 0.0f;
             const FaceIndices& tri = object.faces[f];
             const Vec3& a = object.vertices[tri.a];
             const Vec3& normal = object.faceNormals[f];
             for (int i : s.touching) {
                 const SceneLight& light = scene.lightList[i];
-                if (dot(light.position - a, normal) >= 0.0f)
-                    face.weights[i] = faceLightScore(light, a, object.vertices[tri.b],
-                                                     object.vertices[tri.c]);
+                // A light behind the face's plane, measured at its first corner, scores 0.
+                face.weights[i] = dot(light.position - a, normal) >= 0.0f
+                                      ? faceLightScore(light, a, object.vertices[tri.b],
+                                                       object.vertices[tri.c])
+                                      : 0.0f;
             }
-            rankFace(face, n, s, s.positive, s.isPositive.data());
+            rankFace(face, n, s);
         }
     }
     for (SceneLight& light : scene.lightList) light.needsUpdate = 0;

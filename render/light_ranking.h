@@ -5,8 +5,12 @@
 
 #include "assets/scene.h"
 
+// No pass reaches further down a face's order than this (the light-count setting stops at
+// 92, the first batch build asks for 100), so the ranking keeps only this many entries in order.
+constexpr int RankedPassLimit = 100;
+
 // Scores the lights whose entry needs an update and orders every visible face's lights,
-// largest score first. False only when memory runs out.
+// largest score first, as far as RankedPassLimit. False only when memory runs out.
 bool assignFaceLights(Scene& scene);
 
 // Gives every face's ranking room for the light list plus three spare slots and marks

@@ -6,6 +6,7 @@
 
 #include "assets/lit_vertex.h"
 #include "core/device_globals.h"
+#include "render/light_ranking.h"
 
 namespace {
 
@@ -130,8 +131,9 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
     int n = scene.lightList.size();
     int maxL = std::min(maxSetting, n);
     if (n == 0 || maxL < 1) return false;
-    // After a failed growth the rankings hold fewer entries than the list; read only those.
-    maxL = std::min(maxL, static_cast<int>(scene.faceLightCapacity));
+    // After a failed growth the rankings hold fewer entries than the list; read only those,
+    // and no further than the ranking keeps its order.
+    maxL = std::min({maxL, static_cast<int>(scene.faceLightCapacity), RankedPassLimit});
     if (maxL < 1) return false;
     int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
     int step = pairs ? 2 : 1;
