@@ -18,3 +18,7 @@ void d3d8RefuseDirect3DCreation(bool refuse);
 // The presentation parameters a device of this layer was created with, as CreateDevice
 // completed them; zeros for anything else.
 D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device);
+
+// How many GLSL shaders all devices have compiled so far: a state combination seen before
+// compiles nothing.
+unsigned d3d8CompiledShaderCount();

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "call_log.h"
+#include "d3d8_hooks.h"
 
 namespace {
+
+unsigned compiledShaders = 0;
 
 std::string infoLog(GLuint object, bool isProgram) {
   GLint length = 0;
@@ -28,11 +31,14 @@ void bindSamplerUnits(GLuint program) {
 
 }  // namespace
 
+unsigned d3d8CompiledShaderCount() { return compiledShaders; }
+
 GLuint ProgramCache::shader(GLenum type, const std::string& source, std::string& log) {
   const std::string key = (type == GL_VERTEX_SHADER ? "v" : "f") + source;
   auto found = shaders.find(key);
   if (found != shaders.end()) return found->second;
   dumpGlsl(type == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader", source.c_str());
+  ++compiledShaders;
   GLuint name = glCreateShader(type);
   const char* text = source.c_str();
   glShaderSource(name, 1, &text, nullptr);

@@ -1,0 +1,116 @@
+// Shaders on the device: token streams the layer cannot run fail their creation, and an
+// assembled pair draws with its constants.
+#include <d3dx8.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "device_fixture.h"
+
+namespace {
+
+struct BadShaderCase {
+  const char* name;
+  bool vertex;
+  std::vector<DWORD> declaration;
+  std::vector<DWORD> tokens;
+};
+
+class BadShaders : public ::testing::TestWithParam<BadShaderCase> {};
+
+TEST_P(BadShaders, FailCreationWithInvalidCall) {
+  const BadShaderCase& c = GetParam();
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  DWORD handle = 1234;
+  const HRESULT result = c.vertex ? fixture->CreateVertexShader(c.declaration.data(), c.tokens.data(), &handle, 0)
+                                  : fixture->CreatePixelShader(c.tokens.data(), &handle);
+  EXPECT_EQ(result, D3DERR_INVALIDCALL) << c.name;
+}
+
+const DWORD positionOnly[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadShaders,
+    ::testing::Values(
+        BadShaderCase{"pixel_garbage_instruction", false, {}, {D3DPS_VERSION(1, 1), 0x00001234, 0x0000FFFF}},
+        BadShaderCase{"pixel_version_2", false, {}, {D3DPS_VERSION(2, 0), 0x0000FFFF}},
+        BadShaderCase{"pixel_vertex_version", false, {}, {D3DVS_VERSION(1, 1), 0x0000FFFF}},
+        // mov with its destination token missing before the end token.
+        BadShaderCase{"pixel_truncated_mov", false, {}, {D3DPS_VERSION(1, 1), 0x00000001, 0x0000FFFF}},
+        BadShaderCase{"vertex_pixel_version",
+                      true,
+                      {positionOnly, positionOnly + 3},
+                      {D3DPS_VERSION(1, 1), 0x0000FFFF}},
+        BadShaderCase{"vertex_unknown_declaration_type",
+                      true,
+                      {D3DVSD_STREAM(0), D3DVSD_REG(0, 9), D3DVSD_END()},
+                      {D3DVS_VERSION(1, 1), 0x0000FFFF}}),
+    [](const ::testing::TestParamInfo<BadShaderCase>& info) { return std::string(info.param.name); });
+
+std::vector<DWORD> assemble(const char* text) {
+  ID3DXBuffer* code = nullptr;
+  ID3DXBuffer* errors = nullptr;
+  std::vector<DWORD> tokens;
+  if (SUCCEEDED(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, &errors)) && code) {
+    const DWORD* first = static_cast<const DWORD*>(code->GetBufferPointer());
+    tokens.assign(first, first + code->GetBufferSize() / sizeof(DWORD));
+  }
+  if (code) code->Release();
+  if (errors) errors->Release();
+  return tokens;
+}
+
+TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const std::vector<DWORD> vertexTokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assemble("ps.1.1\nadd r0, v0, c0\n");
+  ASSERT_FALSE(vertexTokens.empty());
+  ASSERT_FALSE(pixelTokens.empty());
+  const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_D3DCOLOR),
+                               D3DVSD_END()};
+  DWORD vertexShader = 0, pixelShader = 0;
+  ASSERT_EQ(fixture->CreateVertexShader(declaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &pixelShader), D3D_OK);
+  EXPECT_EQ(vertexShader & 1, 1u);
+
+  // c0..c3: the transpose of the screen-space matrix, as the program's vertex constants are.
+  const float W = DeviceFixture::width, H = DeviceFixture::height;
+  const float clip[16] = {2 / W, 0, 0, -1, 0, -2 / H, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float halfRed[4] = {0.5f, 0, 1, 1};
+  const float addGreen[4] = {0, 0.25f, 0, 0};
+  fixture->SetVertexShaderConstant(0, clip, 4);
+  fixture->SetVertexShaderConstant(4, halfRed, 1);
+  fixture->SetPixelShaderConstant(0, addGreen, 1);
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  fixture->BeginScene();
+  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  fixture->SetVertexShader(vertexShader);
+  fixture->SetPixelShader(pixelShader);
+  const ColoredVertex quad[4] = {{0, 0, 0.5f, 0xFFFFFFFF}, {W, 0, 0.5f, 0xFFFFFFFF}, {0, H, 0.5f, 0xFFFFFFFF},
+                                 {W, H, 0.5f, 0xFFFFFFFF}};
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  ASSERT_EQ(fixture->CreateVertexBuffer(sizeof quad, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+  BYTE* data = nullptr;
+  buffer->Lock(0, 0, &data, 0);
+  std::memcpy(data, quad, sizeof quad);
+  buffer->Unlock();
+  fixture->SetStreamSource(0, buffer, sizeof quad[0]);
+  EXPECT_EQ(fixture->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  DeviceFixture::writePng("assembled_shaders", picture);
+  const uint32_t got = picture[20 * DeviceFixture::width + 30];
+  EXPECT_NEAR(static_cast<int>(got >> 16 & 0xff), 128, 1);
+  EXPECT_NEAR(static_cast<int>(got >> 8 & 0xff), 64, 1);
+  EXPECT_EQ(got & 0xff, 255u);
+  fixture->SetStreamSource(0, nullptr, 0);
+  buffer->Release();
+  EXPECT_EQ(fixture->DeleteVertexShader(vertexShader), D3D_OK);
+  EXPECT_EQ(fixture->DeletePixelShader(pixelShader), D3D_OK);
+  EXPECT_EQ(fixture->DeletePixelShader(pixelShader), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
