@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "image_decoders.h"
@@ -47,6 +48,8 @@ struct DecodeCase {
   SourceFormat format;
   SourceFileKind kind;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DecodesEveryLayout : public testing::TestWithParam<DecodeCase> {};
 
@@ -231,6 +234,8 @@ struct RejectCase {
   std::string name;
   std::function<Bytes()> file;
 };
+
+void PrintTo(const RejectCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusesBadFiles : public testing::TestWithParam<RejectCase> {};
 
