@@ -185,6 +185,34 @@ TEST_F(ShippedRoom, FloorsFaceUpAndCeilingsDown) {
     }
 }
 
+// The program takes the tangent along growing u and the binormal as normal x tangent, and the
+// normal maps hold y along growing v; so no face may carry a mirrored mapping. Walls also
+// show their pictures upright, and every map repeats once per two units.
+TEST_F(ShippedRoom, TextureMappingIsUnmirroredUprightAndTwoUnitsARepeat) {
+    for (const SceneObject& object : room->objects) {
+        for (int f = 0; f < object.numFaces; ++f) {
+            const FaceIndices& face = object.faces[f];
+            const FaceIndices& tex = object.texFaces[f];
+            const Vec3 e1 = object.vertices[face.b] - object.vertices[face.a];
+            const Vec3 e2 = object.vertices[face.c] - object.vertices[face.a];
+            const TexCoord& ta = object.texVertices[tex.a];
+            const float du1 = object.texVertices[tex.b].u - ta.u, dv1 = object.texVertices[tex.b].v - ta.v;
+            const float du2 = object.texVertices[tex.c].u - ta.u, dv2 = object.texVertices[tex.c].v - ta.v;
+            const float det = du1 * dv2 - dv1 * du2;
+            ASSERT_NE(det, 0) << object.name << " face " << f;
+            const Vec3 alongU = (e1 * dv2 - e2 * dv1) * (1 / det);
+            const Vec3 alongV = (e2 * du1 - e1 * du2) * (1 / det);
+            const Vec3& n = object.faceNormals[f];
+            ASSERT_GT(dot(cross(n, alongU), alongV), 0) << object.name << " face " << f << " is mirrored";
+            if (std::fabs(n.y) < 0.5f) {
+                ASSERT_GT(alongV.y, 0) << object.name << " face " << f << " is upside down";
+            }
+            ASSERT_NEAR(length(alongU), 2, 1e-3) << object.name << " face " << f;
+            ASSERT_NEAR(length(alongV), 2, 1e-3) << object.name << " face " << f;
+        }
+    }
+}
+
 // Front faces all look into the room: the ray each face sends along its normal first meets
 // another face from the front. A face wound the wrong way would look into solid ground and
 // see nothing, or the back of a face.
