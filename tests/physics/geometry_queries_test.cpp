@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "case_name.h"
+#include "contact_fixtures.h"
+#include "scene_fixture.h"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -184,6 +188,147 @@ TEST(ProjectOntoPlane, AcceptsAnyNormalLengthAndLeavesZeroNormalsAlone) {
     EXPECT_EQ(projectOntoPlane({3, 5, 7}, {0, 0, 0}, 1.0f), (Vec3{3, 5, 7}));
     float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(projectOntoPlane({3, 5, 7}, {nan, 0, 0}, 1.0f), (Vec3{3, 5, 7}));
+}
+
+// The triangle (0,0,0) (0,0,2) (2,0,0) facing up, as the only object of a scene.
+const ContactTriangle smallFloor = {{0, 0, 0}, {0, 0, 2}, {2, 0, 0}, {0, 1, 0}};
+
+struct GatherCase {
+    const char* name;
+    Vec3 center;
+    bool gathered;
+};
+
+class GatherTriangles : public ::testing::TestWithParam<GatherCase> {};
+
+TEST_P(GatherTriangles, TakesFacesWithinTheRadiusOfPlaneAndEdges) {
+    const GatherCase& c = GetParam();
+    SceneModel scene;
+    addObject(scene, smallFloor);
+    fitSceneBounds(scene);
+    GrowableArray<ContactTriangle> list;
+    gatherTriangles(scene, list, c.center, 0.5f);
+    ASSERT_EQ(list.size(), c.gathered ? 1 : 0) << c.name;
+    if (c.gathered) {
+        EXPECT_EQ(std::memcmp(&list[0], &smallFloor, sizeof smallFloor), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GatherTriangles,
+    ::testing::Values(GatherCase{"above the face", {0.5f, 0.4f, 0.5f}, true},
+                      GatherCase{"plane exactly one radius away", {0.5f, 0.5f, 0.5f}, false},
+                      GatherCase{"behind the face", {0.5f, -0.4f, 0.5f}, true},
+                      GatherCase{"past a corner within reach of it", {-0.3f, 0.1f, -0.3f}, true},
+                      GatherCase{"projected onto a corner", {0, 0.3f, 0}, true},
+                      GatherCase{"beside an edge out of reach", {-0.45f, 0.3f, 1}, false},
+                      GatherCase{"edge exactly one radius away", {-0.5f, 0, 1}, false},
+                      GatherCase{"outside the grown boxes", {0.5f, 0.4f, 2.6f}, false}),
+    caseName<GatherCase>);
+
+TEST(GatherTriangles, SceneBoxRejectsBeforeObjectBoxes) {
+    SceneModel scene;
+    addObject(scene, smallFloor);
+    fitSceneBounds(scene);
+    const Vec3 center{0.5f, 0.4f, 0.5f};
+    GrowableArray<ContactTriangle> list;
+    // The center lies exactly on the face of the grown scene box: inside.
+    scene.boundsMax.x = 0.0f;
+    gatherTriangles(scene, list, center, 0.5f);
+    EXPECT_EQ(list.size(), 1);
+    // Just outside it: nothing, although the object's own box holds the sphere.
+    list.clear();
+    scene.boundsMax.x = -0.01f;
+    gatherTriangles(scene, list, center, 0.5f);
+    EXPECT_EQ(list.size(), 0);
+    Vec3 pushed = pushOutOfScene(scene, {0.5f, 0.1f, 0.5f}, 0.2f);
+    EXPECT_EQ(pushed, (Vec3{0.5f, 0.1f, 0.5f}));
+}
+
+TEST(GatherTriangles, AppendsEachFaceOnceInSceneOrder) {
+    SceneModel scene;
+    GrowableArray<ContactTriangle> floor, wall;
+    appendQuad(floor, {-2, 0, -2}, {0, 0, 4}, {4, 0, 0});   // y = 0, up
+    appendQuad(wall, {1, -2, -2}, {0, 0, 4}, {0, 4, 0});    // x = 1, facing -x
+    addObject(scene, wall);
+    addObject(scene, floor);
+    fitSceneBounds(scene);
+    GrowableArray<ContactTriangle> list;
+    list.append(smallFloor);  // what the list held stays in front
+    gatherTriangles(scene, list, {0.6f, 0.3f, 0.1f}, 0.5f);
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(std::memcmp(&list[0], &smallFloor, sizeof smallFloor), 0);
+    for (int i = 0; i < 4; ++i) {
+        const ContactTriangle& expected = i < 2 ? wall[i] : floor[i - 2];
+        EXPECT_EQ(std::memcmp(&list[i + 1], &expected, sizeof expected), 0) << i;
+    }
+}
+
+TEST(GatherTriangles, SkipsFacesWithUndefinedNormals) {
+    // A broken file: a corner that is not a number makes the face normal NaN as well.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SceneModel scene;
+    addObject(scene, faceOf({0, 0, 0}, {0, 0, 2}, {nan, 0, 0}));
+    addObject(scene, smallFloor);
+    fitSceneBounds(scene);
+    GrowableArray<ContactTriangle> list;
+    gatherTriangles(scene, list, {0.5f, 0.4f, 0.5f}, 0.5f);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].normal, smallFloor.normal);
+    Vec3 pushed = pushOutOfScene(scene, {0.5f, 0.1f, 0.5f}, 0.2f);
+    EXPECT_FLOAT_EQ(pushed.y, 0.2f);
+}
+
+struct PushCase {
+    const char* name;
+    Vec3 position, expected;
+};
+
+class PushOutOfScene : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(PushOutOfScene, PutsTheCenterOneRadiusFromThePlaneOnItsOwnSide) {
+    const PushCase& c = GetParam();
+    SceneModel scene;
+    addObject(scene, smallFloor);
+    fitSceneBounds(scene);
+    Vec3 q = pushOutOfScene(scene, c.position, 0.2f);
+    EXPECT_NEAR(q.x, c.expected.x, 1e-6f) << c.name;
+    EXPECT_NEAR(q.y, c.expected.y, 1e-6f) << c.name;
+    EXPECT_NEAR(q.z, c.expected.z, 1e-6f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PushOutOfScene,
+    ::testing::Values(PushCase{"in front", {0.5f, 0.1f, 0.5f}, {0.5f, 0.2f, 0.5f}},
+                      PushCase{"behind stays behind", {0.5f, -0.1f, 0.5f}, {0.5f, -0.2f, 0.5f}},
+                      PushCase{"on the plane goes behind", {0.5f, 0, 0.5f}, {0.5f, -0.2f, 0.5f}},
+                      // 0.07 from an edge: within half the radius.
+                      PushCase{"near an edge", {-0.05f, 0.05f, 1}, {-0.05f, 0.2f, 1}}),
+    caseName<PushCase>);
+
+TEST(PushOutOfScene, ReturnsItsInputBitForBitWhenNothingIsTouched) {
+    SceneModel scene;
+    addObject(scene, smallFloor);
+    fitSceneBounds(scene);
+    // Plane too far; within a full radius of an edge but not half of it; outside the boxes.
+    for (Vec3 p : {Vec3{0.3f, 0.25f, 0.7f}, Vec3{-0.15f, 0.05f, 1}, Vec3{0.1f, 0.1f, 9.3f},
+                   Vec3{-0.0f, 0.2f, 0.1f}}) {
+        Vec3 q = pushOutOfScene(scene, p, 0.2f);
+        EXPECT_EQ(std::memcmp(&q, &p, sizeof p), 0) << p.x << " " << p.y << " " << p.z;
+    }
+}
+
+TEST(PushOutOfScene, LaterFacesSeeTheMovedCenter) {
+    // A floor and, 0.25 above it, a small shelf facing up: pushed up out of the floor, the
+    // sphere is then 0.05 under the shelf and is pushed down behind it.
+    SceneModel scene;
+    GrowableArray<ContactTriangle> floor;
+    appendQuad(floor, {-2, 0, -2}, {0, 0, 4}, {4, 0, 0});
+    addObject(scene, floor);
+    addObject(scene, ContactTriangle{{0, 0.25f, 0}, {0, 0.25f, 2}, {2, 0.25f, 0}, {0, 1, 0}});
+    fitSceneBounds(scene);
+    Vec3 q = pushOutOfScene(scene, {0.5f, 0.1f, 0.5f}, 0.2f);
+    EXPECT_NEAR(q.y, 0.05f, 1e-6f);
 }
 
 }  // namespace
