@@ -211,6 +211,8 @@ HRESULT fillLevels(Texture* texture, const DecodedImage& image, uint32_t face,
   return D3D_OK;
 }
 
+// Sizes beyond the picture limits are refused here already, before any rounding to the
+// device's needs; their product is checked once the size is known.
 bool validSettings(IDirect3DDevice8* device, const void* data, UINT size,
                    const LoadSettings& settings) {
   return device != nullptr && data != nullptr && size != 0 && validFilter(settings.filter) &&
@@ -256,6 +258,7 @@ HRESULT createTexture(IDirect3DDevice8* device, const void* data, UINT size,
   UINT width = takenFromFile(settings.width) ? image.width : settings.width;
   UINT height = takenFromFile(settings.height) ? image.height : settings.height;
   fitToDevice(caps, false, width, height);
+  if (!acceptableImageSize(width, height)) return D3DERR_INVALIDCALL;
   const UINT levels = levelCount(settings.mipLevels, width, height,
                                  caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP);
   Held<IDirect3DTexture8> created;
@@ -291,6 +294,7 @@ HRESULT createCubeTexture(IDirect3DDevice8* device, const void* data, UINT size,
   UINT edgeHeight = edge;
   fitToDevice(caps, true, edge, edgeHeight);
   if (edgeHeight < edge) edge = edgeHeight;
+  if (!acceptableImageSize(edge, edge)) return D3DERR_INVALIDCALL;
   const UINT levels =
       levelCount(settings.mipLevels, edge, edge, caps.TextureCaps & D3DPTEXTURECAPS_MIPCUBEMAP);
   Held<IDirect3DCubeTexture8> created;

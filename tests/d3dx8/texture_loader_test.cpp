@@ -281,15 +281,17 @@ TEST_F(TextureLoader, BadArgumentsAndBadFilesFailWithTheirCodes) {
     bool useDevice;
     const Bytes* file;
     UINT width;
+    UINT height;
     DWORD filter;
     HRESULT expected;
   } cases[] = {
-      {"NoDevice", false, &bmp, 0, box, D3DERR_INVALIDCALL},
-      {"NoData", true, nullptr, 0, box, D3DERR_INVALIDCALL},
-      {"UnknownFilter", true, &bmp, 0, 9, D3DERR_INVALIDCALL},
-      {"HugeWidth", true, &bmp, 1u << 20, box, D3DERR_INVALIDCALL},
-      {"Truncated", true, &truncated, 0, box, D3DXERR_INVALIDDATA},
-      {"Garbage", true, &garbage, 0, box, D3DXERR_INVALIDDATA},
+      {"NoDevice", false, &bmp, 0, 0, box, D3DERR_INVALIDCALL},
+      {"NoData", true, nullptr, 0, 0, box, D3DERR_INVALIDCALL},
+      {"UnknownFilter", true, &bmp, 0, 0, 9, D3DERR_INVALIDCALL},
+      {"HugeWidth", true, &bmp, 1u << 20, 0, box, D3DERR_INVALIDCALL},
+      {"HugeArea", true, &bmp, 16384, 16384, box, D3DERR_INVALIDCALL},
+      {"Truncated", true, &truncated, 0, 0, box, D3DXERR_INVALIDDATA},
+      {"Garbage", true, &garbage, 0, 0, box, D3DXERR_INVALIDDATA},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +299,8 @@ TEST_F(TextureLoader, BadArgumentsAndBadFilesFailWithTheirCodes) {
     const void* data = c.file ? c.file->data() : nullptr;
     const UINT size = c.file ? UINT(c.file->size()) : 0;
     EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
-                  c.useDevice ? device() : nullptr, data, size, c.width, 0, 0, 0, D3DFMT_R8G8B8,
+                  c.useDevice ? device() : nullptr, data, size, c.width, c.height, 0, 0,
+                  D3DFMT_R8G8B8,
                   D3DPOOL_DEFAULT, c.filter, box, 0, nullptr, nullptr, &texture),
               c.expected);
     EXPECT_EQ(texture, nullptr);
