@@ -37,7 +37,7 @@ class FixedFunction : public ::testing::Test {
   std::vector<uint32_t> finish(const char* name) {
     fixture->EndScene();
     std::vector<uint32_t> picture = fixture.presentAndRead();
-    if (!picture.empty()) DeviceFixture::writePng(name, picture);
+    if (!picture.empty()) fixture.writePng(name, picture);
     return picture;
   }
   DeviceFixture fixture;

@@ -15,7 +15,8 @@ class DeviceFixture {
   static constexpr UINT height = 48;
 
   // A window of the back buffer's client size and a device on it; ok() tells whether both exist.
-  explicit DeviceFixture(D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8, bool depthBuffer = true);
+  explicit DeviceFixture(D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8, bool depthBuffer = true,
+                         UINT pictureWidth = width, UINT pictureHeight = height);
   ~DeviceFixture();
   DeviceFixture(const DeviceFixture&) = delete;
   DeviceFixture& operator=(const DeviceFixture&) = delete;
@@ -30,8 +31,10 @@ class DeviceFixture {
   // top first; empty when a call failed.
   std::vector<uint32_t> presentAndRead();
   // Writes the picture as a PNG under /tmp for looking at.
-  static void writePng(const std::string& name, const std::vector<uint32_t>& picture);
+  void writePng(const std::string& name, const std::vector<uint32_t>& picture) const;
 
+  UINT pictureWidth;
+  UINT pictureHeight;
   HWND window = nullptr;
   IDirect3D8* direct3d = nullptr;
   IDirect3DDevice8* device = nullptr;

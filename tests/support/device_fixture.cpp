@@ -32,12 +32,14 @@ HWND createTestWindow(int clientWidth, int clientHeight) {
                          nullptr, nullptr);
 }
 
-DeviceFixture::DeviceFixture(D3DFORMAT backBufferFormat, bool depthBuffer) {
-  window = createTestWindow(width, height);
+DeviceFixture::DeviceFixture(D3DFORMAT backBufferFormat, bool depthBuffer, UINT pictureWidth,
+                             UINT pictureHeight)
+    : pictureWidth(pictureWidth), pictureHeight(pictureHeight) {
+  window = createTestWindow(pictureWidth, pictureHeight);
   direct3d = Direct3DCreate8(D3D_SDK_VERSION);
   if (!window || !direct3d) return;
-  parameters.BackBufferWidth = width;
-  parameters.BackBufferHeight = height;
+  parameters.BackBufferWidth = pictureWidth;
+  parameters.BackBufferHeight = pictureHeight;
   parameters.BackBufferFormat = backBufferFormat;
   parameters.BackBufferCount = 1;
   parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
@@ -85,17 +87,18 @@ std::vector<uint32_t> DeviceFixture::presentAndRead() {
       SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
     int left = 0, top = 0;
     SDL_GetWindowPosition(win32SdlWindow(window), &left, &top);
-    picture.resize(width * height);
-    for (UINT row = 0; row < height; ++row)
-      std::memcpy(&picture[row * width],
-                  static_cast<BYTE*>(locked.pBits) + (top + row) * locked.Pitch + left * 4, width * 4);
+    picture.resize(pictureWidth * pictureHeight);
+    for (UINT row = 0; row < pictureHeight; ++row)
+      std::memcpy(&picture[row * pictureWidth],
+                  static_cast<BYTE*>(locked.pBits) + (top + row) * locked.Pitch + left * 4,
+                  pictureWidth * 4);
     surface->UnlockRect();
   }
   surface->Release();
   return picture;
 }
 
-void DeviceFixture::writePng(const std::string& name, const std::vector<uint32_t>& picture) {
+void DeviceFixture::writePng(const std::string& name, const std::vector<uint32_t>& picture) const {
   std::vector<BYTE> rgba(picture.size() * 4);
   for (size_t i = 0; i < picture.size(); ++i) {
     rgba[i * 4 + 0] = static_cast<BYTE>(picture[i] >> 16);
@@ -104,7 +107,7 @@ void DeviceFixture::writePng(const std::string& name, const std::vector<uint32_t
     rgba[i * 4 + 3] = 255;
   }
   const std::string path = "/tmp/d3d8_tests_" + name + ".png";
-  stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+  stbi_write_png(path.c_str(), pictureWidth, pictureHeight, 4, rgba.data(), pictureWidth * 4);
 }
 
 void setScreenSpace(IDirect3DDevice8* device) {
