@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "d3d8/device_fixture.h"
+#include "device_fixture.h"
 #include "picture_files.h"
 
 namespace {

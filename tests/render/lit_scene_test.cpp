@@ -189,7 +189,8 @@ protected:
         d3dDevice->EndScene();
         d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         std::vector<uint32_t> picture = fixture->presentAndRead();
-        fixture->writePng("lit_floor_mode" + std::to_string(mode) + "_" + std::to_string(lights.size()), picture);
+        DeviceFixture::writePng("lit_floor_mode" + std::to_string(mode) + "_" + std::to_string(lights.size()),
+                                picture, PictureWidth, PictureHeight);
         return picture;
     }
 

@@ -98,7 +98,8 @@ std::vector<uint32_t> DeviceFixture::presentAndRead() {
   return picture;
 }
 
-void DeviceFixture::writePng(const std::string& name, const std::vector<uint32_t>& picture) const {
+void DeviceFixture::writePng(const std::string& name, const std::vector<uint32_t>& picture,
+                             UINT pictureWidth, UINT pictureHeight) {
   std::vector<BYTE> rgba(picture.size() * 4);
   for (size_t i = 0; i < picture.size(); ++i) {
     rgba[i * 4 + 0] = static_cast<BYTE>(picture[i] >> 16);

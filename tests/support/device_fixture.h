@@ -31,7 +31,8 @@ class DeviceFixture {
   // top first; empty when a call failed.
   std::vector<uint32_t> presentAndRead();
   // Writes the picture as a PNG under /tmp for looking at.
-  void writePng(const std::string& name, const std::vector<uint32_t>& picture) const;
+  static void writePng(const std::string& name, const std::vector<uint32_t>& picture,
+                       UINT pictureWidth = width, UINT pictureHeight = height);
 
   UINT pictureWidth;
   UINT pictureHeight;
