@@ -1,5 +1,6 @@
 #include "support/ranking_fixtures.h"
 
+#include "assets/texture_holder.h"
 #include "render/light_ranking.h"
 
 void addFloor(Scene& scene, int size, float x0, float z0, float y) {
@@ -24,12 +25,27 @@ void addFloor(Scene& scene, int size, float x0, float z0, float y) {
             object.faces[f] = {v00, v11, v01};
             object.faceNormals[f++] = {0, 1, 0};
         }
+    object.numTexVertices = verts;
+    object.texVertices = new TexCoord[verts];
+    object.texFaces = new FaceIndices[object.numFaces];
+    for (int v = 0; v < verts; ++v)
+        object.texVertices[v] = {0.5f * (object.vertices[v].x - x0), 0.5f * (z0 - object.vertices[v].z)};
+    for (int k = 0; k < object.numFaces; ++k) object.texFaces[k] = object.faces[k];
     object.boundsMin = {x0, y, z0 - size};
     object.boundsMax = {x0 + size, y, z0};
     object.visible = 1;
     scene.objects.append(object);
     ObjectRenderData data{};
+    data.hasTexCoords = 1;
     scene.renderData.append(data);
+    if (scene.materials.empty()) {
+        // One material on an empty texture pair, so the floors are drawn.
+        Material material{};
+        material.textureIndex = 0;
+        scene.materials.append(material);
+        scene.diffuseTextures = new TextureHolder[1];
+        scene.normalMaps = new TextureHolder[1];
+    }
 }
 
 bool referenceAssignFaceLights(Scene& scene) {
