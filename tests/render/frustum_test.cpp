@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "physics/case_name.h"
+#include "physics/contact_fixtures.h"
+#include "physics/scene_fixture.h"
 
 namespace {
 
@@ -86,6 +88,40 @@ TEST(Frustum, KeepsBoxesNearerThanTheNearClipPlane) {
     EXPECT_FALSE(f.boxVisible({-1, -1, -5}, {1, 1, -3}));
     EXPECT_TRUE(f.boxVisible({-1, -1, 99}, {1, 1, 100}));
     EXPECT_FALSE(f.boxVisible({-1, -1, 102}, {1, 1, 110}));
+}
+
+void addCube(SceneModel& scene, const Vec3& min, const Vec3& max) {
+    GrowableArray<ContactTriangle> faces;
+    appendBox(faces, min, max);
+    addObject(scene, faces);
+}
+
+TEST(CullScene, SetsEveryObjectsFlagWhenTheSceneIsInView) {
+    SceneModel scene;
+    addCube(scene, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});  // inside
+    addCube(scene, {3, 0, 0}, {4, 1, 1});                       // beyond the right plane
+    addCube(scene, {0.5f, 0, 0}, {1.5f, 1, 1});                 // across it
+    fitSceneBounds(scene);
+    scene.sceneVisible = 0;
+    scene.objects[1].visible = 1;
+    cullScene(scene, boxProjection());
+    EXPECT_EQ(scene.sceneVisible, 1);
+    EXPECT_EQ(scene.objects[0].visible, 1);
+    EXPECT_EQ(scene.objects[1].visible, 0);
+    EXPECT_EQ(scene.objects[2].visible, 1);
+}
+
+TEST(CullScene, LeavesTheObjectsFlagsWhenTheSceneIsOutOfView) {
+    SceneModel scene;
+    addCube(scene, {3, 0, 0}, {4, 1, 1});
+    addCube(scene, {5, 0, 0}, {6, 1, 1});
+    fitSceneBounds(scene);
+    scene.objects[0].visible = 1;
+    scene.objects[1].visible = 0;
+    cullScene(scene, boxProjection());
+    EXPECT_EQ(scene.sceneVisible, 0);
+    EXPECT_EQ(scene.objects[0].visible, 1);
+    EXPECT_EQ(scene.objects[1].visible, 0);
 }
 
 }  // namespace
