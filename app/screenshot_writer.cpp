@@ -1,0 +1,99 @@
+// The screenshot writer: front-buffer copy, BMP headers and rows, and the choice of the name.
+#include "screenshot_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+void put16(uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void put32(uint8_t* at, uint32_t value) {
+    put16(at, value);
+    put16(at + 2, value >> 16);
+}
+
+// The surface's pixels as bottom-up BMP rows, or null; the caller frees them with delete[].
+uint8_t* copyFrontBuffer(IDirect3DDevice8* device, uint32_t& width, uint32_t& height) {
+    D3DDISPLAYMODE mode;
+    if (FAILED(device->GetDisplayMode(&mode))) return nullptr;
+    IDirect3DSurface8* surface = nullptr;
+    if (FAILED(device->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface)))
+        return nullptr;
+    uint8_t* rows = nullptr;
+    D3DSURFACE_DESC description;
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(device->GetFrontBuffer(surface)) && SUCCEEDED(surface->GetDesc(&description)) &&
+        SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        width = description.Width;
+        height = description.Height;
+        rows = new (std::nothrow) uint8_t[static_cast<size_t>(bmpRowSize(width)) * height];
+        if (rows) packBottomUpRows(static_cast<const uint8_t*>(locked.pBits), locked.Pitch,
+                                   width, height, rows);
+        surface->UnlockRect();
+    }
+    surface->Release();
+    return rows;
+}
+
+}  // namespace
+
+uint32_t bmpRowSize(uint32_t width) {
+    return (width * 3 + 3) / 4 * 4;
+}
+
+void writeBmpHeaders(uint8_t (&headers)[bmpHeadersSize], uint32_t width, uint32_t height) {
+    const uint32_t imageSize = bmpRowSize(width) * height;
+    std::memset(headers, 0, sizeof headers);
+    put16(headers + 0, 0x4D42);  // "BM"
+    put32(headers + 2, bmpHeadersSize + imageSize);
+    put32(headers + 10, bmpHeadersSize);
+    put32(headers + 14, 40);
+    put32(headers + 18, width);
+    put32(headers + 22, height);  // positive: rows stored bottom-up
+    put16(headers + 26, 1);
+    put16(headers + 28, 24);
+    put32(headers + 34, imageSize);
+}
+
+void packBottomUpRows(const uint8_t* bits, int pitch, uint32_t width, uint32_t height,
+                      uint8_t* out) {
+    const uint32_t rowSize = bmpRowSize(width);
+    for (uint32_t i = 0; i < height; ++i) {
+        const uint8_t* source = bits + static_cast<ptrdiff_t>(height - 1 - i) * pitch;
+        uint8_t* row = out + static_cast<size_t>(i) * rowSize;
+        for (uint32_t x = 0; x < width; ++x) std::memcpy(row + 3 * x, source + 4 * x, 3);
+        std::memset(row + 3 * width, 0, rowSize - 3 * width);
+    }
+}
+
+FILE* createScreenshotFile(const char* folder) {
+    char name[32];
+    for (int n = 0; n < screenshotNameCount; ++n) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", n);
+        FILE* file = std::fopen((std::string(folder) + name).c_str(), "wbx");
+        if (file) return file;
+        // Only a taken name moves on; a folder that refuses files refuses them all.
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+void writeScreenshot(IDirect3DDevice8* device, const char* folder) {
+    uint32_t width = 0, height = 0;
+    uint8_t* rows = copyFrontBuffer(device, width, height);
+    if (!rows) return;
+    if (FILE* file = createScreenshotFile(folder)) {
+        uint8_t headers[bmpHeadersSize];
+        writeBmpHeaders(headers, width, height);
+        std::fwrite(headers, 1, sizeof headers, file);
+        std::fwrite(rows, 1, static_cast<size_t>(bmpRowSize(width)) * height, file);
+        std::fclose(file);
+    }
+    delete[] rows;
+}
