@@ -84,16 +84,21 @@ FILE* createScreenshotFile(const char* folder) {
     return nullptr;
 }
 
+bool saveScreenshot(const char* folder, uint32_t width, uint32_t height, const uint8_t* rows) {
+    FILE* file = createScreenshotFile(folder);
+    if (!file) return false;
+    uint8_t headers[bmpHeadersSize];
+    writeBmpHeaders(headers, width, height);
+    const size_t imageSize = static_cast<size_t>(bmpRowSize(width)) * height;
+    bool written = std::fwrite(headers, 1, sizeof headers, file) == sizeof headers &&
+                   std::fwrite(rows, 1, imageSize, file) == imageSize;
+    return std::fclose(file) == 0 && written;
+}
+
 void writeScreenshot(IDirect3DDevice8* device, const char* folder) {
     uint32_t width = 0, height = 0;
     uint8_t* rows = copyFrontBuffer(device, width, height);
     if (!rows) return;
-    if (FILE* file = createScreenshotFile(folder)) {
-        uint8_t headers[bmpHeadersSize];
-        writeBmpHeaders(headers, width, height);
-        std::fwrite(headers, 1, sizeof headers, file);
-        std::fwrite(rows, 1, static_cast<size_t>(bmpRowSize(width)) * height, file);
-        std::fclose(file);
-    }
+    saveScreenshot(folder, width, height, rows);
     delete[] rows;
 }

@@ -23,6 +23,9 @@ void packBottomUpRows(const uint8_t* bits, int pitch, uint32_t width, uint32_t h
 // cannot be read; null when every name is taken or the folder refuses new files.
 FILE* createScreenshotFile(const char* folder);
 
+// Headers and bottom-up rows (bmpRowSize(width) apart) into the next free file in `folder`.
+bool saveScreenshot(const char* folder, uint32_t width, uint32_t height, const uint8_t* rows);
+
 // Copies the front buffer, through a desktop-sized surface, into the next free file in
 // `folder`. Every failure ends the call quietly.
 void writeScreenshot(IDirect3DDevice8* device, const char* folder);
