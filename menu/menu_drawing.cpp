@@ -299,19 +299,8 @@ void Menu::draw(const MenuLayout& l) {
         world.m[3][0] = static_cast<float>((l.firstCol - 1) * textCellWidth + 6);
         world.m[3][1] = static_cast<float>(589 - (l.firstRow + l.count) * textCellHeight);
         d3dDevice->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&world));
-        d3dDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-        d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        d3dDevice->SetStreamSource(0, background, sizeof(QuadVertex));
-        d3dDevice->SetVertexShader(quadVertexFormat);
-        d3dDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     }
-    d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_INVDESTCOLOR);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHA);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d3dDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+    drawTranslucentQuad(background);
     for (int i = 0; i < l.count; ++i) {
         if (i == selected) {
             writer->color[0] = 1.0f;

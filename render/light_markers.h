@@ -69,3 +69,8 @@ void drawLightMarkers(const MarkerSphere& sphere, const GrowableArray<SceneLight
 // into `slot` (its old buffer is released first).
 bool createTranslucentQuad(float x0, float y1, float x1, float y0, float opacity,
                            IDirect3DVertexBuffer8*& slot);
+
+// Inside a text block, with the panel's world transform set: draws the quad in its vertex
+// colour blended by its alpha, then gives the text states back (lighting on). A null quad
+// draws nothing but still restores the text states.
+void drawTranslucentQuad(IDirect3DVertexBuffer8* quad);
