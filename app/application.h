@@ -1,20 +1,52 @@
-// Application: the one object that owns a running program instance, its runtime settings
-// (plain members the menu edits through pointers) and the state kept next to them.
+// Application: the one object that owns a running program instance (camera, scene, lights,
+// fired lights, shader programs, cube map, frame timer), its runtime settings (plain members
+// the menu edits through pointers) and the state kept next to them.
 #pragma once
 
 #include "frame_timer.h"
+
+#include "assets/scene.h"
+#include "assets/scene_light.h"
+#include "core/growable_array.h"
+#include "physics/camera.h"
+#include "physics/geometry_queries.h"
+#include "physics/shot_lights.h"
+#include "render/cube_normalizer.h"
+#include "render/shader_programs.h"
 
 #include <windows.h>
 
 class Application {
 public:
     Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
     virtual ~Application();
 
     // The start-up sequence; false means the program cannot run.
     bool start();
     // One presented frame.
     void runFrame();
+    // Shows "Device Lost" and asks the loop to end; the device is never reset.
+    void onDeviceLost();
+
+    // Start-up sub-steps.
+    bool startCubeNormalizer();
+    bool startScene();
+
+    Camera camera;
+    Scene scene;
+    GrowableArray<ShotLight> shots;
+    GrowableArray<SceneLight> animatedLights;
+    float lightAngle;  // degrees, the circling lights' common angle
+    GrowableArray<ContactTriangle> collisionScratch;
+    VertexShaderProgram vsOneLight;
+    VertexShaderProgram vsTwoLights;
+    PixelShaderProgram pixelPrograms[PixelProgramCount];
+    CubeNormalizer cubeNormalizer;
+    int currentCubeSize;
+    int ps11Supported;
+    int ps14Supported;
 
     // Runtime settings and their companions. Flags are 32-bit integers, 0 = off.
     int menuVisible;
@@ -53,4 +85,19 @@ public:
 
     float framesPerSecond;
     float frameTime;
+
+private:
+    bool readPixelShaderSupport();
+    bool loadShaderPrograms();
+    void startCamera();
+
+    // Steps of runFrame.
+    void applyAnisotropy();
+    void readModeKeys();
+    void moveCameraAndBody();
+    void applyFillAndCullModes();
+    void rebuildCubeNormalizerOnSizeChange();
+    void cullAndSetTransformConstants();
+    void moveLights();
+    void measureFrameTime();
 };
