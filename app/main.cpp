@@ -1,5 +1,6 @@
 // The program's entry point: configuration, the full-screen question, the window, the loop.
 #include "app_window.h"
+#include "deterministic_run.h"
 #include "message_loop.h"
 #include "run_flags.h"
 #include "startup_config_reader.h"
@@ -10,7 +11,9 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    readRunFlags(__argc, __argv);
+    // Bad flags or script lines end the run before any window opens.
+    if (!readRunFlags(__argc, __argv)) return 2;
+    beginDeterministicRun();
     appInstance = hInstance;
     if (readStartupConfig()) askFullscreenQuestion();
     if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits, fullscreen))

@@ -3,7 +3,7 @@
 
 #include "app_window.h"
 #include "application.h"
-#include "run_flags.h"
+#include "deterministic_run.h"
 
 #include "core/input_state.h"
 #include "core/startup_config.h"
@@ -13,6 +13,7 @@ int runMessageLoop() {
     ZeroMemory(&msg, sizeof msg);
     int exitCode = 0;
     int framesRun = 0;
+    afterRunFrame(framesRun);
     for (;;) {
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -25,7 +26,7 @@ int runMessageLoop() {
         }
         if (inputState.windowActive) {
             application->runFrame();
-            if (++framesRun == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
+            afterRunFrame(++framesRun);
         }
         // Escape is noted before the switch, so F4 and Escape together switch once, then end.
         bool escape = inputState.keys[VK_ESCAPE] != 0;

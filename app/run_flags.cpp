@@ -5,30 +5,115 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <strings.h>
 
-RunFlags runFlags = {0};
+RunFlags runFlags = {};
 
 namespace {
 
-// A whole positive decimal number that fits an int, else 0.
-int positiveNumber(const char* text) {
+constexpr const char* usage =
+    "flags: --frame-time <seconds> --seed <n> --script <file> --frames <n> "
+    "--screenshot <frame>:<file.png|file.bmp> (repeatable)";
+
+// A frame longer than this is a typing mistake: the physics would jump through walls.
+constexpr double maxFrameTime = 1.0;
+
+bool readWhole(const char* text, long low, long high, long& value) {
     char* end = nullptr;
     errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value <= 0 || value > 0x7FFFFFFF)
-        return 0;
-    return static_cast<int>(value);
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno != ERANGE && value >= low && value <= high;
 }
+
+bool endsWith(const char* text, const char* suffix) {
+    const size_t length = std::strlen(text), suffixLength = std::strlen(suffix);
+    return length > suffixLength && strcasecmp(text + length - suffixLength, suffix) == 0;
+}
+
+bool readFrameTime(const char* text) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value > 0.0 && value <= maxFrameTime)) return false;
+    runFlags.fixedFrameTime = static_cast<float>(value);
+    return true;
+}
+
+bool readSeed(const char* text) {
+    long value = 0;
+    if (!readWhole(text, 0, 0xFFFFFFFFL, value)) return false;
+    runFlags.seed = static_cast<unsigned int>(value);
+    runFlags.seedGiven = true;
+    return true;
+}
+
+bool readFrameLimit(const char* text) {
+    long value = 0;
+    if (!readWhole(text, 1, 0x7FFFFFFF, value)) return false;
+    runFlags.frameLimit = static_cast<int>(value);
+    return true;
+}
+
+// "<frame>:<file>" with a file name ending in .png or .bmp.
+bool readPicture(const char* text) {
+    const char* colon = std::strchr(text, ':');
+    ScheduledPicture picture;
+    if (!colon || static_cast<size_t>(colon - text) >= 16) return false;
+    char frame[16];
+    std::memcpy(frame, text, static_cast<size_t>(colon - text));
+    frame[colon - text] = '\0';
+    long value = 0;
+    const char* path = colon + 1;
+    if (!readWhole(frame, 1, 0x7FFFFFFF, value) || std::strlen(path) >= sizeof picture.path ||
+        !(endsWith(path, ".png") || endsWith(path, ".bmp")))
+        return false;
+    picture.frame = static_cast<int>(value);
+    std::strcpy(picture.path, path);
+    return runFlags.pictures.append(picture);
+}
+
+bool readScript(const char* path) {
+    return readInputScript(path, runFlags.script);
+}
+
+struct FlagReader {
+    const char* name;
+    bool (*read)(const char* value);
+    bool namesItsOwnErrors;  // the script reader names the bad line
+};
+
+constexpr FlagReader flagReaders[] = {
+    {"--frame-time", readFrameTime, false}, {"--seed", readSeed, false},
+    {"--frames", readFrameLimit, false},    {"--screenshot", readPicture, false},
+    {"--script", readScript, true},
+};
 
 }  // namespace
 
-void readRunFlags(int argc, char** argv) {
+bool readRunFlags(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") != 0) continue;
-        const char* value = i + 1 < argc ? argv[++i] : "";
-        runFlags.frameLimit = positiveNumber(value);
-        if (runFlags.frameLimit == 0)
-            std::fprintf(stderr, "--frames wants a positive frame count, not \"%s\"; ignored\n",
-                         value);
+        const FlagReader* reader = nullptr;
+        for (const FlagReader& candidate : flagReaders)
+            if (std::strcmp(argv[i], candidate.name) == 0) reader = &candidate;
+        if (!reader) {
+            std::fprintf(stderr, "unknown argument \"%s\"; %s\n", argv[i], usage);
+            return false;
+        }
+        if (i + 1 == argc) {
+            std::fprintf(stderr, "%s wants a value; %s\n", argv[i], usage);
+            return false;
+        }
+        const char* value = argv[++i];
+        if (!reader->read(value)) {
+            if (!reader->namesItsOwnErrors)
+                std::fprintf(stderr, "%s: bad value \"%s\"; %s\n", reader->name, value, usage);
+            return false;
+        }
+        runFlags.deterministic = true;
     }
+    return true;
+}
+
+unsigned int randomSeed() {
+    return runFlags.seedGiven ? runFlags.seed : static_cast<unsigned int>(std::time(nullptr));
 }

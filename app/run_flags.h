@@ -1,13 +1,32 @@
-// Flags of deterministic runs, read from the process arguments. Without flags the program
-// runs as it always does.
+// Flags of deterministic runs, read from the process arguments: a fixed frame time, a random
+// seed, an input script, a frame count and screenshots at given frames. Without flags the
+// program runs as it always does.
 #pragma once
 
+#include "input_script.h"
+
+#include "core/growable_array.h"
+
+struct ScheduledPicture {
+    int frame;  // taken right after this frame was presented
+    char path[512];  // ends in .png or .bmp
+};
+
 struct RunFlags {
-    // --frames N: after N frames the run ends as if Escape were held; 0 = no limit.
-    int frameLimit;
+    bool deterministic;  // any flag was given
+    float fixedFrameTime;  // seconds; 0 = measured
+    bool seedGiven;
+    unsigned int seed;
+    int frameLimit;  // after this many frames the run ends as if Escape were held; 0 = none
+    GrowableArray<ScriptCommand> script;
+    GrowableArray<ScheduledPicture> pictures;
 };
 
 extern RunFlags runFlags;
 
-// Unknown arguments are left alone; a malformed value is reported on stderr and ignored.
-void readRunFlags(int argc, char** argv);
+// False after a bad argument or a bad script line, reported on stderr; the program then
+// ends with exit code 2 before any window opens.
+bool readRunFlags(int argc, char** argv);
+
+// The seed of the C library's random generator: the --seed value, else the calendar time.
+unsigned int randomSeed();

@@ -1,0 +1,114 @@
+// The real program on broken data, bad flags and a lost device: each ends with the message
+// the user must see (message boxes also go to stderr) and a clean exit.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct BrokenData {
+    const char* name;
+    const char* file;        // under the copied data, removed or overwritten
+    const char* brokenText;  // null: the file is removed
+    const char* message;     // the failing step's own message, as stderr shows it
+};
+
+void PrintTo(const BrokenData& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramOnBrokenData : public ::testing::TestWithParam<BrokenData> {};
+
+TEST_P(ProgramOnBrokenData, ShowsTheStepsMessageThenTheSceneMessageAndEnds) {
+    const BrokenData& c = GetParam();
+    TempFolder folder;
+    folder.copyShippedData();
+    if (c.brokenText)
+        folder.write(c.file, c.brokenText);
+    else
+        ASSERT_EQ(std::remove(folder.file(c.file).c_str()), 0) << c.file;
+    const ProgramRun run = runProgram(folder.path(), "--frames 3");
+    EXPECT_EQ(run.exitCode, 0);
+    const size_t own = run.errors.find(c.message);
+    const size_t scene = run.errors.find("ERROR: Couldn't initialize scene.");
+    ASSERT_NE(own, std::string::npos) << run.errors;
+    ASSERT_NE(scene, std::string::npos) << run.errors;
+    EXPECT_LT(own, scene) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramOnBrokenData,
+    ::testing::Values(
+        BrokenData{"MissingRoom", "data/Vostdxmodel/room1.ase", nullptr,
+                   "Error: Unable to find the file: data/Vostdxmodel/room1.ase!"},
+        BrokenData{"MissingVertexShader", "Shaders/Vost_Tarnwick/vs11_one_light.txt", nullptr,
+                   "Couldn't find file for vertex shader: "
+                   "Shaders/Vost_Tarnwick/vs11_one_light.txt"},
+        BrokenData{"MissingPixelShader", "Shaders/Vost_Tarnwick/ps14_two_lights.txt", nullptr,
+                   "Couldn't find file for pixel shader: "
+                   "Shaders/Vost_Tarnwick/ps14_two_lights.txt"},
+        BrokenData{"PixelShaderSyntaxError", "Shaders/Vost_Tarnwick/ps11_one_light.txt",
+                   "ps.1.1\ntex t0\nmul r0, t0, q9\n",
+                   "ERROR in pixel shader: Shaders/Vost_Tarnwick/ps11_one_light.txt: "
+                   "Shaders/Vost_Tarnwick/ps11_one_light.txt(3)"}),
+    [](const ::testing::TestParamInfo<BrokenData>& info) { return info.param.name; });
+
+TEST(ProgramDevice, ALostDeviceEndsTheLoopWithItsMessage) {
+    TempFolder folder;
+    folder.write("lose.txt", "3 lose-device\n");
+    const ProgramRun run = runProgram(
+        TARNWICK_SOURCE_DIR, "--frame-time 0.02 --frames 50 --script " + folder.file("lose.txt") +
+                                   " --screenshot 2:" + folder.file("before.png") +
+                                   " --screenshot 4:" + folder.file("after.png"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("ERROR: Device Lost"), std::string::npos) << run.errors;
+    Picture picture;
+    EXPECT_TRUE(readPicture(folder.file("before.png"), picture));
+    // The loop ended with the frame that found the device lost.
+    EXPECT_FALSE(readPicture(folder.file("after.png"), picture));
+}
+
+struct BadArguments {
+    const char* name;
+    const char* script;  // written to bad.txt when not null
+    const char* arguments;
+    const char* message;
+};
+
+void PrintTo(const BadArguments& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramWithBadArguments : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(ProgramWithBadArguments, EndsWithCodeTwoBeforeAnyWindow) {
+    const BadArguments& c = GetParam();
+    TempFolder folder;
+    if (c.script) folder.write("bad.txt", c.script);
+    // Run where there is no data: any window or device would fail with other messages.
+    const ProgramRun run = runProgram(folder.path(), c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramWithBadArguments,
+    ::testing::Values(
+        BadArguments{"BadScriptLine", "1 key F1 down\n\n3 key W sideways\n", "--script bad.txt",
+                     "bad.txt:3: "},
+        BadArguments{"MissingScript", nullptr, "--script none.txt", "none.txt"},
+        BadArguments{"UnknownFlag", nullptr, "--fast", "unknown argument \"--fast\""},
+        BadArguments{"FlagWithoutValue", nullptr, "--frames", "--frames wants a value"},
+        BadArguments{"ZeroFrames", nullptr, "--frames 0", "--frames: bad value"},
+        BadArguments{"NegativeFrameTime", nullptr, "--frame-time -1", "--frame-time: bad value"},
+        BadArguments{"SeedNotANumber", nullptr, "--seed x", "--seed: bad value"},
+        BadArguments{"PictureWithoutFrame", nullptr, "--screenshot a.png", "--screenshot: bad"},
+        BadArguments{"PictureOfUnknownKind", nullptr, "--screenshot 3:a.jpg",
+                     "--screenshot: bad"}),
+    [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
+
+}  // namespace
