@@ -1,30 +1,120 @@
-// The interface points of start-up and frame.
+// The interface points of start-up and frame: the menus, the text writer and its overlays,
+// the help panel, the light markers, F1, Ctrl+L and F12.
 #include "interface_steps.h"
 
-void startupPointA(Application&) {}
+#include "application.h"
+#include "overlays.h"
+#include "screenshot_writer.h"
 
-bool startupPointB(Application&) {
+#include "core/device_globals.h"
+#include "core/input_state.h"
+#include "core/startup_config.h"
+#include "menu/menu_contents.h"
+
+namespace {
+
+constexpr float menuStep = 0.02f;
+
+MenuSettings menuSettings(Application& app) {
+    return MenuSettings{&app.lightingMode,     &app.maxLightsPerTriangle, &app.staticLightsOn,
+                        &app.dynamicLightsOn,  app.ambientColor,          &app.cubeNormalizerSize,
+                        &app.collisionOn,      &app.gravityOn,            &app.lightsMoving,
+                        &app.lightRotateSpeed, &app.shotSpeed,            &app.shotRange,
+                        &app.shotsPerSecond,   &app.showLights,           &app.wireFrame,
+                        &app.cullFace,         &app.printStatistics,      &app.printVariables,
+                        &app.anisotropy,       &app.switchLanguage};
+}
+
+void toggleMenu(Application& app) {
+    inputState.keys[VK_F1] = 0;
+    app.menuVisible = !app.menuVisible;
+    if (app.menuVisible) {
+        SetCursorPos(app.savedCursorPos.x, app.savedCursorPos.y);
+        ShowCursor(TRUE);
+    } else {
+        GetCursorPos(&app.savedCursorPos);
+        SetCursorPos(configWidth / 2, configHeight / 2);
+        ShowCursor(FALSE);
+    }
+}
+
+}  // namespace
+
+void startupPointA(Application& app) {
+    app.menuVisible = 1;
+}
+
+bool startupPointB(Application& app) {
+    return app.textWriter.load("data/font.bmp");
+}
+
+bool startupPointC(Application& app) {
+    return createTranslucentQuad(10.0f, 555.0f, 720.0f, 230.0f, 0.6f, app.helpQuad);
+}
+
+void startupPointD(Application& app) {
+    app.markerSphere.create(10, 20, 0.12f);
+}
+
+bool startupPointE(Application& app) {
+    const MenuDeviceSupport support{app.ps14Supported != 0,
+                                    (deviceCaps.RasterCaps & D3DPRASTERCAPS_ANISOTROPY) != 0,
+                                    deviceCaps.MaxAnisotropy};
+    if (!buildMenus(app.menus, &app.textWriter, menuSettings(app), support)) return false;
+    // The settings without a menu item get their values in the same step.
+    app.staticLightsWereOn = 1;
+    app.appliedAnisotropy = 0;
+    app.moveInAir = 1;
+    app.jumpInAir = 0;
+    app.gravity = 9.81f;
+    app.jumpHeight = 1.5f;
+    app.bodyRadius = 0.5f;
     return true;
 }
 
-bool startupPointC(Application&) {
-    return true;
+void framePointA(Application& app) {
+    if (languageSwitchRequested(app.switchLanguage)) switchMenuLanguage(app.menus, app.switchLanguage);
+    if (inputState.keys[VK_F1]) toggleMenu(app);
 }
 
-void startupPointD(Application&) {}
-
-bool startupPointE(Application&) {
-    return true;
+void framePointB(Application& app) {
+    for (Menu& menu : app.menus) {
+        MenuItem& mode = menu.items[2];
+        if (mode.optionCount > 0 && app.lightingMode - 1 < mode.optionCount)
+            mode.selectedOption = app.lightingMode - 1;
+    }
 }
 
-void framePointA(Application&) {}
+void framePointC(Application& app) {
+    app.menus[language].handleHotKeys(menuStep);
+}
 
-void framePointB(Application&) {}
+void framePointD(Application& app) {
+    drawLightMarkers(app.markerSphere, app.scene.lights, app.animatedLights, app.shots,
+                     MarkerSettings{app.showLights, app.staticLightsOn, app.dynamicLightsOn});
+    app.textWriter.begin();
+}
 
-void framePointC(Application&) {}
-
-void framePointD(Application&) {}
-
-bool framePointE(Application&) {
+bool framePointE(Application& app) {
+    drawFrameRate(app.textWriter, app.frameRate, app.frameTime);
+    if (inputState.keys[VK_F12]) {
+        // The key stays down: every frame while it is held ends here with one file.
+        app.textWriter.end();
+        d3dDevice->EndScene();
+        d3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
+        writeScreenshot(d3dDevice, "");
+        return true;
+    }
+    if (app.printStatistics) {
+        drawStatistics(app.textWriter, app.lightingMode, app.maxLightsPerTriangle,
+                       app.scene.lightList.size(), app.frameRate.displayedFps);
+    }
+    if (app.printVariables) {
+        drawCameraVectors(app.textWriter, CameraVectors{app.camera.position, app.camera.right,
+                                                        app.camera.up, app.camera.direction});
+    }
+    if (inputState.keys['H']) drawHelpScreen(app.textWriter, app.helpQuad);
+    app.textWriter.end();
+    if (app.menuVisible) app.menus[language].menuFrame(menuStep);
     return false;
 }
