@@ -60,10 +60,13 @@ Application::Application()
       appliedAnisotropy(0),
       savedCursorPos{0, 0},
       frameTimer(),
+      helpQuad(nullptr),
       framesPerSecond(200.0f),
-      frameTime(0.005f) {}
+      frameTime(0.005f),
+      frameRate{} {}
 
 Application::~Application() {
+    if (helpQuad) helpQuad->Release();
     // Balances the hide done when the menu was closed.
     if (!menuVisible) ShowCursor(TRUE);
 }

@@ -4,14 +4,18 @@
 #pragma once
 
 #include "frame_timer.h"
+#include "overlays.h"
 
 #include "assets/scene.h"
 #include "assets/scene_light.h"
+#include "assets/text_writer.h"
 #include "core/growable_array.h"
 #include "physics/camera.h"
 #include "physics/geometry_queries.h"
+#include "menu/menu_contents.h"
 #include "physics/shot_lights.h"
 #include "render/cube_normalizer.h"
+#include "render/light_markers.h"
 #include "render/shader_programs.h"
 
 #include <windows.h>
@@ -34,6 +38,7 @@ public:
     bool startCubeNormalizer();
     bool startScene();
 
+    MarkerSphere markerSphere;
     Camera camera;
     Scene scene;
     GrowableArray<ShotLight> shots;
@@ -47,6 +52,7 @@ public:
     int currentCubeSize;
     int ps11Supported;
     int ps14Supported;
+    Menu menus[menuLanguageCount];  // English, Slovak: indexed by the language
 
     // Runtime settings and their companions. Flags are 32-bit integers, 0 = off.
     int menuVisible;
@@ -83,8 +89,12 @@ public:
     // Started by the constructor, so the first frame time covers the whole start-up.
     FrameTimer frameTimer;
 
+    TextWriter textWriter;
+    IDirect3DVertexBuffer8* helpQuad;  // translucent background of the help screen
+
     float framesPerSecond;
     float frameTime;
+    FrameRateDisplay frameRate;  // smoothing of the frame-rate text
 
 private:
     bool readPixelShaderSupport();
