@@ -12,53 +12,109 @@ namespace {
 
 constexpr UINT BytesPerTriangle = 3 * sizeof(LitVertex);
 
-// The lights of one face in one batch, as register values, or false to leave it out.
+// How far down its order each face has lights with a positive score (at most maxL), and how
+// many faces take part in each pass. The order lists the lights largest score first, so a
+// face takes part in pass j > 0 exactly when its reach is beyond j: one sweep per object
+// instead of a look into every face's ranking in every pass.
+struct ObjectReach {
+    GrowableArray<uint8_t> faces;  // per face
+    int passFaces[RankedPassLimit];
+};
+
+bool measureReach(const ObjectRenderData& data, int faces, int maxL, ObjectReach& reach) {
+    reach.faces.clear();
+    if (!reach.faces.reserve(faces)) return false;
+    int reachCount[RankedPassLimit + 1] = {};
+    for (int f = 0; f < faces; ++f) {
+        const FaceLights& face = data.faceLights[f];
+        int lit = 0;
+        while (lit < maxL && face.weights[face.order[lit]] > 0.0f) ++lit;
+        reach.faces.append(static_cast<uint8_t>(lit));
+        ++reachCount[lit];
+    }
+    int beyond = faces - reachCount[0];
+    reach.passFaces[0] = faces;
+    for (int j = 1; j < maxL; ++j) {
+        beyond -= reachCount[j];
+        reach.passFaces[j] = beyond;
+    }
+    return true;
+}
+
 struct BatchLights {
     float register0;
     float register1;
 };
 
-bool faceBatchLights(const FaceLights& face, int pass, int maxL, bool pairs, int slots,
+// The registers of one face in batch `pass`, or false to leave the face out: a light with a
+// positive score but no constant slot.
+bool faceBatchLights(const FaceLights& face, int reach, int pass, bool pairs, int slots,
                      BatchLights& out) {
-    int k1 = face.order[pass];
-    float w1 = face.weights[k1];
-    if (w1 > 0.0f && k1 >= slots) return false;
-    out.register0 = w1 > 0.0f ? lightRegister(k1) : lightRegister(slots);
+    bool lit1 = reach > pass;
+    int k1 = lit1 ? face.order[pass] : 0;
+    if (lit1 && k1 >= slots) return false;
+    out.register0 = lightRegister(lit1 ? k1 : slots);
     out.register1 = 0.0f;
     if (!pairs) return true;
-    float w2 = 0.0f;
-    int k2 = 0;
-    if (pass + 1 < maxL) {
-        k2 = face.order[pass + 1];
-        w2 = face.weights[k2];
-    }
-    if (w2 > 0.0f && k2 >= slots) return false;
-    out.register1 = w2 > 0.0f ? lightRegister(k2) : lightRegister(slots);
+    // The reach never passes maxL, so a lit second rank lies inside the batch.
+    bool lit2 = reach > pass + 1;
+    int k2 = lit2 ? face.order[pass + 1] : 0;
+    if (lit2 && k2 >= slots) return false;
+    out.register1 = lightRegister(lit2 ? k2 : slots);
     return true;
 }
 
-bool takesPart(const FaceLights& face, int pass) {
-    return pass == 0 || face.weights[face.order[pass]] > 0.0f;
+// The object's choices of texture coordinates and tangent frames are made once per batch.
+template <bool HasTexCoords, bool HasFrames>
+void writeFace(LitVertex* out, const SceneObject& object, int f, const BatchLights& lights) {
+    const FaceIndices& tri = object.faces[f];
+    const int corners[3] = {tri.a, tri.b, tri.c};
+    int texCorners[3] = {0, 0, 0};
+    if constexpr (HasTexCoords) {
+        const FaceIndices& texTri = object.texFaces[f];
+        texCorners[0] = texTri.a;
+        texCorners[1] = texTri.b;
+        texCorners[2] = texTri.c;
+    }
+    for (int c = 0; c < 3; ++c) {
+        LitVertex& vertex = out[c];
+        const int index = corners[c];
+        vertex.position = object.vertices[index];
+        vertex.normal = object.vertexNormals[index];
+        if constexpr (HasTexCoords) {
+            const TexCoord& tex = object.texVertices[texCorners[c]];
+            vertex.u = tex.u;
+            vertex.v = 1.0f - tex.v;
+        } else {
+            vertex.u = vertex.v = 0.0f;
+        }
+        if constexpr (HasFrames) {
+            vertex.tangent = object.tangents[index];
+            vertex.binormal = object.binormals[index];
+        } else {
+            vertex.tangent = vertex.binormal = {0.0f, 0.0f, 0.0f};
+        }
+        vertex.lightRegister0 = lights.register0;
+        vertex.lightRegister1 = lights.register1;
+    }
 }
 
-void writeCorner(LitVertex& vertex, const SceneObject& object, int index, const TexCoord* tex,
-                 bool hasTexCoords, const BatchLights& lights) {
-    vertex.position = object.vertices[index];
-    vertex.normal = object.vertexNormals[index];
-    if (hasTexCoords) {
-        vertex.u = tex->u;
-        vertex.v = 1.0f - tex->v;
-    } else {
-        vertex.u = vertex.v = 0.0f;
+// Writes the faces of batch `pass`; returns how many were left out for want of a slot.
+template <bool HasTexCoords, bool HasFrames>
+int writeFaces(LitVertex* out, const SceneObject& object, const ObjectRenderData& data,
+               const uint8_t* reach, int pass, bool pairs, int slots) {
+    int leftOut = 0;
+    for (int f = 0; f < object.numFaces; ++f) {
+        if (pass > 0 && reach[f] <= pass) continue;
+        BatchLights lights;
+        if (!faceBatchLights(data.faceLights[f], reach[f], pass, pairs, slots, lights)) {
+            ++leftOut;
+            continue;
+        }
+        writeFace<HasTexCoords, HasFrames>(out, object, f, lights);
+        out += 3;
     }
-    if (object.tangents && object.binormals) {
-        vertex.tangent = object.tangents[index];
-        vertex.binormal = object.binormals[index];
-    } else {
-        vertex.tangent = vertex.binormal = {0.0f, 0.0f, 0.0f};
-    }
-    vertex.lightRegister0 = lights.register0;
-    vertex.lightRegister1 = lights.register1;
+    return leftOut;
 }
 
 // Grows the batch array to maxL entries, keeping the old buffers; never shrinks.
@@ -92,10 +148,8 @@ bool ensureBuffer(PassBatch& batch, int triangles) {
 }
 
 bool writeBatch(PassBatch& batch, const SceneObject& object, const ObjectRenderData& data,
-                int pass, int maxL, bool pairs, int slots) {
-    int count = 0;
-    for (int f = 0; f < object.numFaces; ++f)
-        if (takesPart(data.faceLights[f], pass)) ++count;
+                const ObjectReach& reach, int pass, bool pairs, int slots) {
+    int count = reach.passFaces[pass];
     batch.triangleCount = count;
     if (count == 0) return true;
     if (!ensureBuffer(batch, count)) return false;
@@ -105,24 +159,10 @@ bool writeBatch(PassBatch& batch, const SceneObject& object, const ObjectRenderD
         return false;
     LitVertex* out = reinterpret_cast<LitVertex*>(locked);
     bool hasTexCoords = data.hasTexCoords != 0;
-    for (int f = 0; f < object.numFaces; ++f) {
-        const FaceLights& face = data.faceLights[f];
-        if (!takesPart(face, pass)) continue;
-        BatchLights lights;
-        if (!faceBatchLights(face, pass, maxL, pairs, slots, lights)) {
-            --batch.triangleCount;  // its light has no constant slot
-            continue;
-        }
-        const FaceIndices& tri = object.faces[f];
-        const FaceIndices* texTri = hasTexCoords ? &object.texFaces[f] : nullptr;
-        writeCorner(out[0], object, tri.a, texTri ? &object.texVertices[texTri->a] : nullptr,
-                    hasTexCoords, lights);
-        writeCorner(out[1], object, tri.b, texTri ? &object.texVertices[texTri->b] : nullptr,
-                    hasTexCoords, lights);
-        writeCorner(out[2], object, tri.c, texTri ? &object.texVertices[texTri->c] : nullptr,
-                    hasTexCoords, lights);
-        out += 3;
-    }
+    bool hasFrames = object.tangents && object.binormals;
+    auto write = hasTexCoords ? (hasFrames ? writeFaces<true, true> : writeFaces<true, false>)
+                              : (hasFrames ? writeFaces<false, true> : writeFaces<false, false>);
+    batch.triangleCount -= write(out, object, data, reach.faces.data(), pass, pairs, slots);
     batch.vertexBuffer->Unlock();
     return true;
 }
@@ -137,6 +177,7 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
     if (maxL < 1) return false;
     int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
     int step = pairs ? 2 : 1;
+    static ObjectReach reach;  // reused from frame to frame
     for (int k = 0; k < scene.objects.size(); ++k) {
         const SceneObject& object = scene.objects[k];
         if (scene.renderData.size() <= k) {
@@ -148,8 +189,10 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
         data.hasTexCoords = object.texVertices && object.texFaces ? 1 : 0;
         if (!object.visible || object.numFaces <= 0 || !data.faceLights) continue;
         if (!ensureBatchArray(data, maxL)) return false;
+        if (!measureReach(data, object.numFaces, maxL, reach)) return false;
         for (int j = 0; j < maxL; j += step) {
-            if (!writeBatch(data.passBatches[j], object, data, j, maxL, pairs, slots)) return false;
+            if (!writeBatch(data.passBatches[j], object, data, reach, j, pairs, slots))
+                return false;
             if (pairs && j + 1 < maxL) data.passBatches[j + 1].triangleCount = 0;
         }
     }

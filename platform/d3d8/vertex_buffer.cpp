@@ -28,6 +28,23 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   if (offset == 0 && size == 0) size = length;
   if (offset > length || size > length - offset)
     return failCall("Lock", D3DERR_INVALIDCALL, "range outside the buffer");
+  device.makeCurrent();
+  device.gl().bindArrayBuffer(buffer);
+  if ((flags & D3DLOCK_DISCARD) && !(flags & D3DLOCK_READONLY)) {
+    // Invalidating the whole buffer lets draws still queued keep the old storage.
+    void* storage = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(length),
+                                     GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (storage) {
+      locked = mapped = bytesStale = true;
+      lockFlags = flags;
+      *data = static_cast<BYTE*>(storage) + offset;
+      return D3D_OK;
+    }
+  }
+  if (bytesStale) {
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(length), bytes.data());
+    bytesStale = false;
+  }
   locked = true;
   lockOffset = offset;
   lockSize = size;
@@ -42,7 +59,10 @@ HRESULT VertexBuffer::Unlock() {
   if (lockFlags & D3DLOCK_READONLY) return D3D_OK;
   device.makeCurrent();
   device.gl().bindArrayBuffer(buffer);
-  if (lockFlags & D3DLOCK_DISCARD) {
+  if (mapped) {
+    mapped = false;
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  } else if (lockFlags & D3DLOCK_DISCARD) {
     // New storage for the same name: draws still queued keep reading the old one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());

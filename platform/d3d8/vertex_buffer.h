@@ -1,5 +1,7 @@
-// A vertex buffer: the bytes in memory, handed to one GL buffer when a lock ends. A discarding
-// lock orphans the GL storage, so rewriting a buffer every frame never waits on earlier draws.
+// A vertex buffer: one GL buffer with a copy of its bytes in memory, handed over when a lock
+// ends. A discarding lock writes straight into fresh GL storage instead, so rewriting a buffer
+// every frame costs no second copy; the memory copy is fetched back only when a later lock
+// keeps the contents.
 #pragma once
 
 #include <d3d8.h>
@@ -28,6 +30,8 @@ class VertexBuffer final : public DeviceChild<IDirect3DVertexBuffer8> {
   D3DPOOL pool;
   GLuint buffer = 0;
   bool locked = false;
+  bool mapped = false;       // the current lock writes into GL's storage
+  bool bytesStale = false;   // GL holds newer contents than `bytes`
   UINT lockOffset = 0;
   UINT lockSize = 0;
   DWORD lockFlags = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "assets/lit_vertex.h"
@@ -153,6 +155,96 @@ TEST_F(PassBatches, NoLightOrNoPassIsRefused) {
     EXPECT_FALSE(buildPassBatches(scene, 5));
     rank(scene, {1.0f});
     EXPECT_FALSE(buildPassBatches(scene, 0));
+}
+
+// The batches written out directly: every face tested in every pass, every corner gathered.
+std::vector<LitVertex> directBatch(const Scene& scene, int k, int pass, int maxL, bool pairs) {
+    const SceneObject& object = scene.objects[k];
+    const ObjectRenderData& data = scene.renderData[k];
+    int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
+    std::vector<LitVertex> out;
+    for (int f = 0; f < object.numFaces; ++f) {
+        const FaceLights& face = data.faceLights[f];
+        int k1 = face.order[pass];
+        float w1 = face.weights[k1];
+        if (pass > 0 && !(w1 > 0)) continue;
+        int k2 = 0;
+        float w2 = 0;
+        if (pairs && pass + 1 < maxL) {
+            k2 = face.order[pass + 1];
+            w2 = face.weights[k2];
+        }
+        if ((w1 > 0 && k1 >= slots) || (w2 > 0 && k2 >= slots)) continue;
+        const uint16_t corners[3] = {object.faces[f].a, object.faces[f].b, object.faces[f].c};
+        for (int c = 0; c < 3; ++c) {
+            LitVertex v{};
+            v.position = object.vertices[corners[c]];
+            v.normal = object.vertexNormals[corners[c]];
+            if (data.hasTexCoords) {
+                const uint16_t t[3] = {object.texFaces[f].a, object.texFaces[f].b, object.texFaces[f].c};
+                v.u = object.texVertices[t[c]].u;
+                v.v = 1.0f - object.texVertices[t[c]].v;
+            }
+            if (object.tangents && object.binormals) {
+                v.tangent = object.tangents[corners[c]];
+                v.binormal = object.binormals[corners[c]];
+            }
+            v.lightRegister0 = lightRegister(w1 > 0 ? k1 : slots);
+            v.lightRegister1 = pairs ? lightRegister(w2 > 0 ? k2 : slots) : 0.0f;
+            out.push_back(v);
+        }
+    }
+    return out;
+}
+
+// Texture coordinates and tangent frames for a floor from addFloor, varied per vertex.
+void addSurfaceDetail(SceneObject& object) {
+    object.texVertices = new TexCoord[object.numVertices];
+    object.numTexVertices = object.numVertices;
+    object.tangents = new Vec3[object.numVertices];
+    object.binormals = new Vec3[object.numVertices];
+    for (int i = 0; i < object.numVertices; ++i) {
+        object.vertexNormals[i] = {0.01f * i, 1, 0};
+        object.texVertices[i] = {0.5f * i, 0.25f * i};
+        object.tangents[i] = {1, 0.02f * i, 0};
+        object.binormals[i] = {0, 0.03f * i, -1};
+    }
+    object.texFaces = new FaceIndices[object.numFaces];
+    for (int f = 0; f < object.numFaces; ++f)
+        object.texFaces[f] = {object.faces[f].c, object.faces[f].a, object.faces[f].b};
+}
+
+TEST_F(PassBatches, SameBytesAsTheBatchesWrittenOutDirectly) {
+    // Sixty lights on 96 registers, so some lit faces have no slot; one floor bare, one with
+    // texture coordinates and tangent frames; several frames, so buffers are reused and grow.
+    Scene scene;
+    addFloor(scene, 6, 0, 0);
+    addFloor(scene, 5, 2, -3);
+    addSurfaceDetail(scene.objects[1]);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coord(-1.0f, 7.0f), height(0.2f, 2.0f), range(0.5f, 4.0f);
+    for (int frame = 0; frame < 4; ++frame) {
+        scene.lightList.clear();
+        for (int i = 0; i < 60; ++i)
+            scene.lightList.append(SceneLight{{coord(random), height(random), -coord(random)}, {1, 1, 1},
+                                              range(random), 1});
+        ASSERT_TRUE(assignFaceLights(scene));
+        for (bool pairs : {false, true}) {
+            int maxL = frame == 3 ? 1 : 50;
+            ASSERT_TRUE(pairs ? buildPairPassBatches(scene, maxL) : buildPassBatches(scene, maxL));
+            for (int k = 0; k < scene.objects.size(); ++k)
+                for (int j = 0; j < maxL; ++j) {
+                    const PassBatch& batch = scene.renderData[k].passBatches[j];
+                    std::vector<LitVertex> expected =
+                        pairs && j % 2 ? std::vector<LitVertex>{} : directBatch(scene, k, j, maxL, pairs);
+                    ASSERT_EQ(batch.triangleCount * 3, static_cast<int>(expected.size()))
+                        << "frame " << frame << " object " << k << " pass " << j << " pairs " << pairs;
+                    std::vector<LitVertex> written = contents(batch);
+                    ASSERT_EQ(std::memcmp(written.data(), expected.data(), expected.size() * sizeof(LitVertex)), 0)
+                        << "frame " << frame << " object " << k << " pass " << j << " pairs " << pairs;
+                }
+        }
+    }
 }
 
 struct DrawCase {
