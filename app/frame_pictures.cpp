@@ -7,8 +7,14 @@
 #include <d3d8.h>
 #include <windows.h>
 
+// Private to this file, so no other copy of the writer can clash with it at link time; the
+// writer's code is built as it is, without our warnings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 #include <cstdio>
 #include <cstring>

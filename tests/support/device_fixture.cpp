@@ -2,7 +2,16 @@
 #include "device_fixture.h"
 
 #include <SDL.h>
+
+// The writer's code is private to this file (the program has its own copy for its pictures)
+// and is built as it is, without our warnings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 #include <cstring>
 
