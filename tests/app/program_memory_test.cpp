@@ -20,6 +20,13 @@ long median(std::vector<long> samples, size_t from, size_t to) {
     return part[part.size() / 2];
 }
 
+// The largest median of five consecutive samples in [from, to).
+long smoothedPeak(const std::vector<long>& samples, size_t from, size_t to) {
+    long peak = 0;
+    for (size_t i = from; i + 5 <= to; ++i) peak = std::max(peak, median(samples, i, i + 5));
+    return peak;
+}
+
 TEST(ProgramMemory, TenThousandFramesKeepTheResidentSizeFlat) {
     TempFolder folder;
     folder.copyShippedData();
@@ -55,10 +62,10 @@ TEST(ProgramMemory, TenThousandFramesKeepTheResidentSizeFlat) {
     const size_t n = residentKb.size();
     const long early = median(residentKb, n / 5, 2 * n / 5);
     const long late = median(residentKb, 4 * n / 5, n);
-    const long earlyPeak = *std::max_element(residentKb.begin() + static_cast<long>(n / 5),
-                                             residentKb.begin() + static_cast<long>(2 * n / 5));
-    const long latePeak = *std::max_element(residentKb.begin() + static_cast<long>(4 * n / 5),
-                                            residentKb.end());
+    // Peaks of the size over a second (five samples), so one sample taken while the GL
+    // driver still holds a few orphaned buffers does not count as growth.
+    const long earlyPeak = smoothedPeak(residentKb, n / 5, 2 * n / 5);
+    const long latePeak = smoothedPeak(residentKb, 4 * n / 5, n);
     EXPECT_LT(late - early, 1536) << "early " << early << " kB, late " << late << " kB";
     EXPECT_LT(latePeak - earlyPeak, 2048) << "early peak " << earlyPeak << " kB, late peak "
                                           << latePeak << " kB";
