@@ -53,8 +53,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenData{"PixelShaderSyntaxError", "Shaders/Vost_Tarnwick/ps11_one_light.txt",
                    "ps.1.1\ntex t0\nmul r0, t0, q9\n",
                    "ERROR in pixel shader: Shaders/Vost_Tarnwick/ps11_one_light.txt: "
-                   "Shaders/Vost_Tarnwick/ps11_one_light.txt(3)"}),
+                   "Shaders/Vost_Tarnwick/ps11_one_light.txt(3)"},
+        // Loaded only on a device with ps 1.4, after all of the ps 1.1 programs.
+        BrokenData{"Ps14ShaderSyntaxError", "Shaders/Vost_Tarnwick/ps14_one_light.txt",
+                   "ps.1.4\ntexld r1, t0\nmul r0, r1,, c0\n",
+                   "ERROR in pixel shader: Shaders/Vost_Tarnwick/ps14_one_light.txt: "
+                   "Shaders/Vost_Tarnwick/ps14_one_light.txt(3): empty operand"}),
     [](const ::testing::TestParamInfo<BrokenData>& info) { return info.param.name; });
+
+TEST(ProgramOnBrokenFont, AMissingFontEndsTheStartUpBeforeAnyShaderIsRead) {
+    TempFolder folder;
+    folder.copyShippedData();
+    // With the first shader gone as well, reading any shader would say so.
+    ASSERT_EQ(std::remove(folder.file("data/font.bmp").c_str()), 0);
+    ASSERT_EQ(std::remove(folder.file("Shaders/Vost_Tarnwick/vs11_one_light.txt").c_str()), 0);
+    const ProgramRun run = runProgram(folder.path(), "--frames 3");
+    EXPECT_EQ(run.exitCode, 0);
+    const size_t font = run.errors.find("Nenájdený súbor: data/font.bmp");
+    const size_t scene = run.errors.find("ERROR: Couldn't initialize scene.");
+    ASSERT_NE(font, std::string::npos) << run.errors;
+    ASSERT_NE(scene, std::string::npos) << run.errors;
+    EXPECT_LT(font, scene);
+    EXPECT_EQ(run.errors.find("shader"), std::string::npos) << run.errors;
+}
 
 TEST(ProgramDevice, ALostDeviceEndsTheLoopWithItsMessage) {
     TempFolder folder;

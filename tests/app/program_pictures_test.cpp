@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
@@ -15,31 +13,6 @@ namespace {
 const std::string commonFlags = "--frame-time 0.02 --seed 7";
 // Hides the menu, so camera and firing take the input.
 const std::string hideMenu = "1 key F1 down\n2 key F1 up\n";
-
-struct ScriptedRun {
-    ProgramRun run;
-    std::map<int, Picture> pictures;
-};
-
-// Runs `script` to its last frame with a picture at each of `frames`.
-std::unique_ptr<ScriptedRun> runScripted(const TempFolder& folder, const std::string& name,
-                                         const std::string& flags, const std::string& script,
-                                         std::initializer_list<int> frames, int lastFrame) {
-    folder.write(name + ".txt", script);
-    std::string arguments = flags + " --script " + folder.file(name + ".txt") + " --frames " +
-                            std::to_string(lastFrame);
-    for (int frame : frames)
-        arguments += " --screenshot " + std::to_string(frame) + ":" +
-                     folder.file(name + "_" + std::to_string(frame) + ".png");
-    auto result = std::make_unique<ScriptedRun>();
-    result->run = runProgram(TARNWICK_SOURCE_DIR, arguments);
-    for (int frame : frames) {
-        Picture picture;
-        if (readPicture(folder.file(name + "_" + std::to_string(frame) + ".png"), picture))
-            result->pictures[frame] = picture;
-    }
-    return result;
-}
 
 class ProgramPictures : public ::testing::Test {
 protected:
@@ -74,11 +47,7 @@ protected:
         delete folder;
     }
 
-    static const Picture& picture(const ScriptedRun* run, int frame) {
-        static const Picture none;
-        auto found = run->pictures.find(frame);
-        return found == run->pictures.end() ? none : found->second;
-    }
+    static const Picture& picture(const ScriptedRun* run, int frame) { return run->at(frame); }
 
     static TempFolder* folder;
     static ScriptedRun* still;

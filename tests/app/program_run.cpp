@@ -113,6 +113,32 @@ void TempFolder::write(const std::string& name, const std::string& text) const {
     if (!out) throw std::runtime_error("cannot write " + name);
 }
 
+const Picture& ScriptedRun::at(int frame) const {
+    static const Picture none;
+    auto found = pictures.find(frame);
+    return found == pictures.end() ? none : found->second;
+}
+
+std::unique_ptr<ScriptedRun> runScripted(const TempFolder& folder, const std::string& name,
+                                         const std::string& flags, const std::string& script,
+                                         std::initializer_list<int> frames, int lastFrame,
+                                         const std::string& workingFolder) {
+    folder.write(name + ".txt", script);
+    std::string arguments = flags + " --script " + folder.file(name + ".txt") + " --frames " +
+                            std::to_string(lastFrame);
+    for (int frame : frames)
+        arguments += " --screenshot " + std::to_string(frame) + ":" +
+                     folder.file(name + "_" + std::to_string(frame) + ".png");
+    auto result = std::make_unique<ScriptedRun>();
+    result->run = runProgram(workingFolder, arguments);
+    for (int frame : frames) {
+        Picture picture;
+        if (readPicture(folder.file(name + "_" + std::to_string(frame) + ".png"), picture))
+            result->pictures[frame] = picture;
+    }
+    return result;
+}
+
 bool readPicture(const std::string& path, Picture& picture) {
     int channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
@@ -142,4 +168,74 @@ double meanDifference(const Picture& a, const Picture& b) {
     double sum = 0.0;
     for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
     return sum / static_cast<double>(a.rgb.size());
+}
+
+namespace {
+
+bool inside(const Region& region, int x, int y) {
+    return x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+}
+
+// Mean of `measure(pixel index)` over the pixels inside (or outside) the region; 255 when
+// there are none, so an empty picture never passes for a dark or unchanged one.
+template <typename Measure>
+double meanOver(const Picture& picture, const Region& region, bool within, Measure measure) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (inside(region, x, y) != within) continue;
+            sum += measure(static_cast<size_t>(y) * picture.width + x);
+            ++count;
+        }
+    return count ? sum / static_cast<double>(count) : 255.0;
+}
+
+double pixelDifference(const Picture& a, const Picture& b, size_t pixel) {
+    double sum = 0.0;
+    for (size_t c = 0; c < 3; ++c) sum += std::abs(a.rgb[pixel * 3 + c] - b.rgb[pixel * 3 + c]);
+    return sum / 3.0;
+}
+
+}  // namespace
+
+double meanBrightness(const Picture& picture, const Region& region) {
+    return meanOver(picture, region, true, [&](size_t pixel) {
+        const unsigned char* p = &picture.rgb[pixel * 3];
+        return (p[0] + p[1] + p[2]) / 3.0;
+    });
+}
+
+double meanDifference(const Picture& a, const Picture& b, const Region& region) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255.0;
+    return meanOver(a, region, true, [&](size_t pixel) { return pixelDifference(a, b, pixel); });
+}
+
+namespace {
+
+int countDiffering(const Picture& a, const Picture& b, const Region& region, bool within,
+                   int level) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return a.width * a.height + 1;
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (inside(region, x, y) != within) continue;
+            const size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(a.rgb[at + c] - b.rgb[at + c]) > level) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+}  // namespace
+
+int differingPixels(const Picture& a, const Picture& b, const Region& region, int level) {
+    return countDiffering(a, b, region, true, level);
+}
+
+int differingPixelsOutside(const Picture& a, const Picture& b, const Region& region, int level) {
+    return countDiffering(a, b, region, false, level);
 }

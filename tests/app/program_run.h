@@ -2,6 +2,9 @@
 // the pictures it writes.
 #pragma once
 
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,28 @@ struct Picture {
     std::vector<unsigned char> rgb;  // rows top to bottom
 };
 
+// A run of the program with an input script and the pictures it took.
+struct ScriptedRun {
+    ProgramRun run;
+    std::map<int, Picture> pictures;
+
+    // The picture after `frame`, empty when it was not taken.
+    const Picture& at(int frame) const;
+};
+
+// Writes `script` to <name>.txt in `folder` and runs the program in `workingFolder` (the
+// repository root unless given) to frame `lastFrame`, with a picture after each of `frames`
+// (kept in `folder` as <name>_<frame>.png).
+std::unique_ptr<ScriptedRun> runScripted(const TempFolder& folder, const std::string& name,
+                                         const std::string& flags, const std::string& script,
+                                         std::initializer_list<int> frames, int lastFrame,
+                                         const std::string& workingFolder = TARNWICK_SOURCE_DIR);
+
+// A rectangle of picture pixels, right and bottom edges excluded.
+struct Region {
+    int left, top, right, bottom;
+};
+
 // False when the file is missing or not a picture.
 bool readPicture(const std::string& path, Picture& picture);
 
@@ -51,3 +76,11 @@ double meanBrightness(const Picture& picture);
 double fractionBrighterThan(const Picture& picture, int level);
 // Mean absolute channel difference of two pictures of one size, 0 to 255.
 double meanDifference(const Picture& a, const Picture& b);
+// The same measures over a region only.
+double meanBrightness(const Picture& picture, const Region& region);
+double meanDifference(const Picture& a, const Picture& b, const Region& region);
+// Pixels inside (or outside) `region` where some channel differs by more than `level`: the
+// count of changed pixels, where a mean would drown a few changed glyphs in a large picture.
+int differingPixels(const Picture& a, const Picture& b, const Region& region, int level = 24);
+int differingPixelsOutside(const Picture& a, const Picture& b, const Region& region,
+                           int level = 24);
