@@ -86,7 +86,7 @@ TEST(ProgramDevice, ALostDeviceEndsTheLoopWithItsMessage) {
                                    " --screenshot 4:" + folder.file("after.png"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("ERROR: Device Lost"), std::string::npos) << run.errors;
-    Picture picture;
+    ProgramPicture picture;
     EXPECT_TRUE(readPicture(folder.file("before.png"), picture));
     // The loop ended with the frame that found the device lost.
     EXPECT_FALSE(readPicture(folder.file("after.png"), picture));

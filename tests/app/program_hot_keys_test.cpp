@@ -22,8 +22,8 @@ TEST(ProgramHotKeys, PDrawsTheRoomAsLinesAndBack) {
     const auto run = runScripted(folder, "wire", "--frame-time 0.000001 --seed 7",
                                  press(1, "F1") + press(3, "P") + press(5, "P"), {2, 4, 6}, 6);
     ASSERT_EQ(run->run.exitCode, 0) << run->run.errors;
-    const Picture& solid = run->at(2);
-    const Picture& lines = run->at(4);
+    const ProgramPicture& solid = run->at(2);
+    const ProgramPicture& lines = run->at(4);
     // Between the lines the black clear colour shows.
     EXPECT_GT(fractionBrighterThan(solid, 20), 0.6);
     EXPECT_LT(fractionBrighterThan(lines, 20), 0.3);
@@ -32,7 +32,7 @@ TEST(ProgramHotKeys, PDrawsTheRoomAsLinesAndBack) {
 }
 
 // The vertical shift (pixels, down positive) of `later`'s middle against `earlier`'s.
-int verticalShift(const Picture& earlier, const Picture& later) {
+int verticalShift(const ProgramPicture& earlier, const ProgramPicture& later) {
     int best = 0;
     double bestDifference = 1e9;
     for (int shift = -120; shift <= 120; ++shift) {
@@ -74,7 +74,7 @@ TEST_P(ProgramJump, SpaceLiftsTheViewOnlyWithGravity) {
                                  {9, 25, 80}, 80);
     ASSERT_EQ(run->run.exitCode, 0) << run->run.errors;
     ASSERT_EQ(run->pictures.size(), 3u);
-    const Picture& before = run->at(9);
+    const ProgramPicture& before = run->at(9);
     if (c.gravity) {
         // A third of a second after take-off the room lies well below where it was ...
         EXPECT_GT(verticalShift(before, run->at(25)), 20);

@@ -98,8 +98,8 @@ TEST_F(ProgramMenu, EveryRunEndsCleanlyWithAllItsPictures) {
 }
 
 TEST_F(ProgramMenu, ShownAtStartHiddenByF1AndShownAgain) {
-    const Picture& shown = toggled->at(2);
-    const Picture& hidden = toggled->at(4);
+    const ProgramPicture& shown = toggled->at(2);
+    const ProgramPicture& hidden = toggled->at(4);
     // Only the box changes: its text, border and dark backing.
     EXPECT_EQ(differingPixelsOutside(shown, hidden, englishMenu), 0);
     EXPECT_GT(meanDifference(shown, hidden, englishMenu), 10.0);
@@ -126,8 +126,8 @@ TEST_F(ProgramMenu, OpeningPutsTheCursorBackWhereItWas) {
 }
 
 TEST_F(ProgramMenu, CtrlLSwitchesToTheWiderSlovakMenu) {
-    const Picture& english = toggled->at(2);
-    const Picture& slovak = switched->at(11);
+    const ProgramPicture& english = toggled->at(2);
+    const ProgramPicture& slovak = switched->at(11);
     EXPECT_GT(meanDifference(slovak, english, englishMenu), 5.0);
     // The Slovak box reaches past the English one on both sides.
     EXPECT_GT(meanDifference(slovak, english, Region{95, 90, 135, 490}), 5.0);
@@ -173,8 +173,8 @@ uint32_t little(const std::string& bytes, size_t at, int size) {
 }
 
 // The window's part of a desktop picture, its client area at (left, top).
-Picture windowPart(const Picture& desktop, int left, int top, int width, int height) {
-    Picture part;
+ProgramPicture windowPart(const ProgramPicture& desktop, int left, int top, int width, int height) {
+    ProgramPicture part;
     part.width = width;
     part.height = height;
     for (int y = 0; y < height; ++y) {
@@ -203,12 +203,12 @@ TEST(ProgramScreenshots, HeldF12WritesOneDesktopPictureAFrameWithoutMenuOrStatis
     }
     EXPECT_FALSE(std::ifstream(folder.file("screen003.bmp")).good());
 
-    Picture desktop;
+    ProgramPicture desktop;
     ASSERT_TRUE(readPicture(folder.file("screen001.bmp"), desktop));
     ASSERT_EQ(desktop.width, 1024);
     ASSERT_EQ(desktop.height, 768);
     // The window's client area sits 20 right and 30 down on the desktop; around it, black.
-    const Picture window = windowPart(desktop, 20, 30, 800, 600);
+    const ProgramPicture window = windowPart(desktop, 20, 30, 800, 600);
     EXPECT_EQ(window.rgb, held->at(8).rgb);
     EXPECT_LT(meanBrightness(desktop, Region{0, 0, 1024, 30}), 0.01);
     EXPECT_LT(meanBrightness(desktop, Region{820, 0, 1024, 768}), 0.01);

@@ -47,7 +47,7 @@ protected:
         delete folder;
     }
 
-    static const Picture& picture(const ScriptedRun* run, int frame) { return run->at(frame); }
+    static const ProgramPicture& picture(const ScriptedRun* run, int frame) { return run->at(frame); }
 
     static TempFolder* folder;
     static ScriptedRun* still;
@@ -104,8 +104,8 @@ TEST_F(ProgramPictures, TurningTheMouseTurnsTheView) {
 }
 
 TEST_F(ProgramPictures, FiredLightsBrightenTheRoom) {
-    const Picture& fired = picture(shoot, 30);
-    const Picture& unfired = picture(still, 30);
+    const ProgramPicture& fired = picture(shoot, 30);
+    const ProgramPicture& unfired = picture(still, 30);
     EXPECT_GT(meanDifference(fired, unfired), 1.0);
     EXPECT_GT(meanBrightness(fired), meanBrightness(unfired) + 1.0);
 }

@@ -113,8 +113,8 @@ void TempFolder::write(const std::string& name, const std::string& text) const {
     if (!out) throw std::runtime_error("cannot write " + name);
 }
 
-const Picture& ScriptedRun::at(int frame) const {
-    static const Picture none;
+const ProgramPicture& ScriptedRun::at(int frame) const {
+    static const ProgramPicture none;
     auto found = pictures.find(frame);
     return found == pictures.end() ? none : found->second;
 }
@@ -132,14 +132,14 @@ std::unique_ptr<ScriptedRun> runScripted(const TempFolder& folder, const std::st
     auto result = std::make_unique<ScriptedRun>();
     result->run = runProgram(workingFolder, arguments);
     for (int frame : frames) {
-        Picture picture;
+        ProgramPicture picture;
         if (readPicture(folder.file(name + "_" + std::to_string(frame) + ".png"), picture))
             result->pictures[frame] = picture;
     }
     return result;
 }
 
-bool readPicture(const std::string& path, Picture& picture) {
+bool readPicture(const std::string& path, ProgramPicture& picture) {
     int channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
     if (!pixels) return false;
@@ -148,13 +148,13 @@ bool readPicture(const std::string& path, Picture& picture) {
     return true;
 }
 
-double meanBrightness(const Picture& picture) {
+double meanBrightness(const ProgramPicture& picture) {
     double sum = 0.0;
     for (unsigned char channel : picture.rgb) sum += channel;
     return picture.rgb.empty() ? 0.0 : sum / static_cast<double>(picture.rgb.size());
 }
 
-double fractionBrighterThan(const Picture& picture, int level) {
+double fractionBrighterThan(const ProgramPicture& picture, int level) {
     size_t count = 0, pixels = picture.rgb.size() / 3;
     for (size_t i = 0; i < pixels; ++i) {
         const unsigned char* p = &picture.rgb[i * 3];
@@ -163,7 +163,7 @@ double fractionBrighterThan(const Picture& picture, int level) {
     return pixels ? static_cast<double>(count) / static_cast<double>(pixels) : 0.0;
 }
 
-double meanDifference(const Picture& a, const Picture& b) {
+double meanDifference(const ProgramPicture& a, const ProgramPicture& b) {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255.0;
     double sum = 0.0;
     for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
@@ -179,7 +179,7 @@ bool inside(const Region& region, int x, int y) {
 // Mean of `measure(pixel index)` over the pixels inside (or outside) the region; 255 when
 // there are none, so an empty picture never passes for a dark or unchanged one.
 template <typename Measure>
-double meanOver(const Picture& picture, const Region& region, bool within, Measure measure) {
+double meanOver(const ProgramPicture& picture, const Region& region, bool within, Measure measure) {
     double sum = 0.0;
     size_t count = 0;
     for (int y = 0; y < picture.height; ++y)
@@ -191,7 +191,7 @@ double meanOver(const Picture& picture, const Region& region, bool within, Measu
     return count ? sum / static_cast<double>(count) : 255.0;
 }
 
-double pixelDifference(const Picture& a, const Picture& b, size_t pixel) {
+double pixelDifference(const ProgramPicture& a, const ProgramPicture& b, size_t pixel) {
     double sum = 0.0;
     for (size_t c = 0; c < 3; ++c) sum += std::abs(a.rgb[pixel * 3 + c] - b.rgb[pixel * 3 + c]);
     return sum / 3.0;
@@ -199,21 +199,21 @@ double pixelDifference(const Picture& a, const Picture& b, size_t pixel) {
 
 }  // namespace
 
-double meanBrightness(const Picture& picture, const Region& region) {
+double meanBrightness(const ProgramPicture& picture, const Region& region) {
     return meanOver(picture, region, true, [&](size_t pixel) {
         const unsigned char* p = &picture.rgb[pixel * 3];
         return (p[0] + p[1] + p[2]) / 3.0;
     });
 }
 
-double meanDifference(const Picture& a, const Picture& b, const Region& region) {
+double meanDifference(const ProgramPicture& a, const ProgramPicture& b, const Region& region) {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255.0;
     return meanOver(a, region, true, [&](size_t pixel) { return pixelDifference(a, b, pixel); });
 }
 
 namespace {
 
-int countDiffering(const Picture& a, const Picture& b, const Region& region, bool within,
+int countDiffering(const ProgramPicture& a, const ProgramPicture& b, const Region& region, bool within,
                    int level) {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return a.width * a.height + 1;
     int count = 0;
@@ -232,10 +232,10 @@ int countDiffering(const Picture& a, const Picture& b, const Region& region, boo
 
 }  // namespace
 
-int differingPixels(const Picture& a, const Picture& b, const Region& region, int level) {
+int differingPixels(const ProgramPicture& a, const ProgramPicture& b, const Region& region, int level) {
     return countDiffering(a, b, region, true, level);
 }
 
-int differingPixelsOutside(const Picture& a, const Picture& b, const Region& region, int level) {
+int differingPixelsOutside(const ProgramPicture& a, const ProgramPicture& b, const Region& region, int level) {
     return countDiffering(a, b, region, false, level);
 }

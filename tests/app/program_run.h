@@ -39,7 +39,7 @@ private:
     std::string folderPath;
 };
 
-struct Picture {
+struct ProgramPicture {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgb;  // rows top to bottom
@@ -48,10 +48,10 @@ struct Picture {
 // A run of the program with an input script and the pictures it took.
 struct ScriptedRun {
     ProgramRun run;
-    std::map<int, Picture> pictures;
+    std::map<int, ProgramPicture> pictures;
 
     // The picture after `frame`, empty when it was not taken.
-    const Picture& at(int frame) const;
+    const ProgramPicture& at(int frame) const;
 };
 
 // Writes `script` to <name>.txt in `folder` and runs the program in `workingFolder` (the
@@ -68,19 +68,19 @@ struct Region {
 };
 
 // False when the file is missing or not a picture.
-bool readPicture(const std::string& path, Picture& picture);
+bool readPicture(const std::string& path, ProgramPicture& picture);
 
 // Mean of (r + g + b) / 3 over all pixels, 0 to 255.
-double meanBrightness(const Picture& picture);
+double meanBrightness(const ProgramPicture& picture);
 // Share of pixels whose brightest channel exceeds `level`.
-double fractionBrighterThan(const Picture& picture, int level);
+double fractionBrighterThan(const ProgramPicture& picture, int level);
 // Mean absolute channel difference of two pictures of one size, 0 to 255.
-double meanDifference(const Picture& a, const Picture& b);
+double meanDifference(const ProgramPicture& a, const ProgramPicture& b);
 // The same measures over a region only.
-double meanBrightness(const Picture& picture, const Region& region);
-double meanDifference(const Picture& a, const Picture& b, const Region& region);
+double meanBrightness(const ProgramPicture& picture, const Region& region);
+double meanDifference(const ProgramPicture& a, const ProgramPicture& b, const Region& region);
 // Pixels inside (or outside) `region` where some channel differs by more than `level`: the
 // count of changed pixels, where a mean would drown a few changed glyphs in a large picture.
-int differingPixels(const Picture& a, const Picture& b, const Region& region, int level = 24);
-int differingPixelsOutside(const Picture& a, const Picture& b, const Region& region,
+int differingPixels(const ProgramPicture& a, const ProgramPicture& b, const Region& region, int level = 24);
+int differingPixelsOutside(const ProgramPicture& a, const ProgramPicture& b, const Region& region,
                            int level = 24);
