@@ -35,9 +35,12 @@ void releaseFaceLights(ObjectRenderData& data) {
         }
         delete[] data.faceLights;
     }
+    delete[] data.faceClusters;
     delete[] data.lightMayScore;
     data.faceLights = nullptr;
     data.faceCount = 0;
+    data.faceClusters = nullptr;
+    data.clusterCount = 0;
     data.lightMayScore = nullptr;
 }
 

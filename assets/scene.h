@@ -15,6 +15,13 @@ struct FaceLights {
     int32_t* order;  // light-list indices, strongest first: entry k is the light of pass k
 };
 
+// A run of consecutive faces of one object and the box around their corners, so the ranking
+// can pass over the lights that reach none of them.
+struct FaceCluster {
+    Vec3 boundsMin, boundsMax;
+    int32_t firstFace, faceCount;
+};
+
 // One pass of one object: the triangles lit in that pass.
 struct PassBatch {
     IDirect3DVertexBuffer8* vertexBuffer;
@@ -29,8 +36,11 @@ struct ObjectRenderData {
     int32_t passBatchCount;
     FaceLights* faceLights;  // new[], one per face, or null
     int32_t faceCount;
-    // new[] of faceLightCapacity flags: 0 where no face of the object can hold a non-zero
-    // weight for that light-list entry, which lets the ranking skip lights that left it.
+    FaceCluster* faceClusters;  // new[], built with faceLights, or null
+    int32_t clusterCount;
+    // new[] of faceLightCapacity x (1 + clusterCount) flags, light by light: first the
+    // object's, then each cluster's. 0 where no face of the object or cluster can hold a
+    // non-zero weight for that light-list entry, which lets the ranking skip lights that left it.
     uint8_t* lightMayScore;
 };
 

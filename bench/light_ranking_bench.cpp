@@ -2,9 +2,9 @@
 // for every face, sort them all), on a room-sized scene of floors with lights moving above.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
+#include "floor_timing.h"
 #include "render/light_ranking.h"
 #include "support/ranking_fixtures.h"
 
@@ -27,40 +27,34 @@ void placeLights(Scene& scene, int reaching, int far, unsigned seed) {
         scene.lightList.append(SceneLight{{x(random), 500.0f, z(random)}, {1, 1, 1}, 4.0f, 1});
 }
 
-double secondsPerFrame(bool (*rank)(Scene&), Scene& scene, int reaching, int far, int frames) {
-    auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-        placeLights(scene, reaching, far, 100 + f);
-        rank(scene);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
+// Each iteration moves the lights to new places and ranks them both ways; the speed-up is
+// the ratio of the medians.
 void rankingBench(benchmark::State& state, int reaching, int far) {
     Scene scene;
     buildRoom(scene);
     Scene reference;
     buildRoom(reference);
-    double referenceSeconds = secondsPerFrame(referenceAssignFaceLights, reference, reaching, far, 3);
+    FloorComparison comparison;
     unsigned frame = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        placeLights(scene, reaching, far, 100 + (frame++ % 3));
-        state.ResumeTiming();
-        assignFaceLights(scene);
+        placeLights(scene, reaching, far, 100 + frame);
+        placeLights(reference, reaching, far, 100 + frame++);
+        double fast = secondsOf([&] { assignFaceLights(scene); });
+        double direct = secondsOf([&] { referenceAssignFaceLights(reference); });
+        comparison.add(state, fast, direct);
     }
-    double fastSeconds = secondsPerFrame(assignFaceLights, scene, reaching, far, 3);
     state.counters["lights"] = reaching + far;
-    state.counters["speedup_vs_direct"] = referenceSeconds / fastSeconds;
+    state.counters["direct_ms"] = comparison.floorMedian() * 1e3;
+    state.counters["speedup_vs_direct"] = comparison.floorMedian() / comparison.subjectMedian();
 }
 
 void BM_Ranking(benchmark::State& state) { rankingBench(state, static_cast<int>(state.range(0)), 0); }
-BENCHMARK(BM_Ranking)->Arg(12)->Arg(50)->Arg(124)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ranking)->Arg(12)->Arg(50)->Arg(124)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Twelve lights reach the room; the rest reach nothing. The cost should follow the twelve.
 void BM_RankingUnreachedLights(benchmark::State& state) {
     rankingBench(state, 12, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_RankingUnreachedLights)->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingUnreachedLights)->Arg(0)->Arg(100)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -153,4 +153,30 @@ TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
     }
 }
 
+// A short-range light walks down a long floor, so it enters and leaves runs of faces while
+// staying inside the floor's box; a light fixed at one end keeps its cached scores.
+TEST(AssignFaceLights, LightWalkingAlongOneObjectMatchesTheDirectProcedure) {
+    Scene fast, reference;
+    for (Scene* scene : {&fast, &reference}) {
+        addFloor(*scene, 6, 0, 0);
+        scene->lightList.append(light(1.5f, 0.5f, -0.5f, 1.5f));
+        scene->lightList.append(light(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    // Over the floor at x 2.3 and at x 5.9, then down at the floor's corner edge.
+    const float heights[] = {0.2f, 0.6f, 0.05f};
+    const float xs[] = {2.3f, 5.9f, 6.0f};
+    for (int walk = 0; walk < 3; ++walk)
+        for (float z = 0.5f; z > -6.5f; z -= 0.35f) {
+            for (Scene* scene : {&fast, &reference}) {
+                scene->lightList[0].needsUpdate = 0;
+                scene->lightList[1] = light(xs[walk], heights[walk], z, 0.7f);
+            }
+            ASSERT_TRUE(assignFaceLights(fast));
+            ASSERT_TRUE(referenceAssignFaceLights(reference));
+            SCOPED_TRACE(testing::Message() << "walk " << walk << " z " << z);
+            expectSameRanking(fast, reference, 100);
+            if (HasFatalFailure()) return;
+        }
+}
+
 }  // namespace
