@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test headless
-# on Mesa's software renderer.
+# on Mesa's software renderer; then builds again with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test in that build and runs each fuzz target for a
+# few seconds on its corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
+
 build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$build"
-export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+
+# The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.
+sanitized="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF >/dev/null
+cmake --build "$sanitized"
+(cd "$sanitized" && ctest --output-on-failure -j "$(nproc)" "$@")
+"$root/scripts/fuzz.sh" -b "$sanitized" -t "${TARNWICK_FUZZ_SECONDS:-10}" -j "$(nproc)"
