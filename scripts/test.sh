@@ -18,5 +18,12 @@ sanitized="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF >/dev/null
 cmake --build "$sanitized"
-(cd "$sanitized" && ctest --output-on-failure -j "$(nproc)" "$@")
+# Resident sizes mean nothing under AddressSanitizer (its quarantine holds freed memory); those
+# tests run in the first build only.
+residentSizeTests="DoesNotGrowMemory|KeepTheResidentSizeFlat"
+# Graphics drivers keep memory to the end; with their libraries kept loaded the leak checker
+# still sees it referenced.
+(cd "$sanitized" &&
+  LD_PRELOAD="$sanitized/tests/libkeep_libraries_loaded.so" ASAN_OPTIONS=verify_asan_link_order=0 \
+    ctest --output-on-failure -j "$(nproc)" -E "$residentSizeTests" "$@")
 "$root/scripts/fuzz.sh" -b "$sanitized" -t "${TARNWICK_FUZZ_SECONDS:-10}" -j "$(nproc)"

@@ -3,6 +3,8 @@
 #include "win32_hooks.h"
 #include "window_registry.h"
 
+#include <limits>
+
 namespace {
 
 // Our own frame sizes: a sizing frame, a thin dialog frame, a one-pixel border, a caption bar.
@@ -118,10 +120,18 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
     int top = side;
     if ((dwStyle & WS_CAPTION) == WS_CAPTION) top += captionHeight;
     if (bMenu) top += menuHeight;
-    lpRect->left -= side;
-    lpRect->top -= top;
-    lpRect->right += side;
-    lpRect->bottom += side;
+    // A rectangle whose frame, or whose framed width or height, leaves the LONG range is
+    // refused unchanged, so neither this nor the caller's size arithmetic overflows.
+    const long long left = static_cast<long long>(lpRect->left) - side;
+    const long long topEdge = static_cast<long long>(lpRect->top) - top;
+    const long long right = static_cast<long long>(lpRect->right) + side;
+    const long long bottom = static_cast<long long>(lpRect->bottom) + side;
+    for (long long value : {left, topEdge, right, bottom, right - left, bottom - topEdge})
+        if (value < std::numeric_limits<LONG>::min() || value > std::numeric_limits<LONG>::max()) return FALSE;
+    lpRect->left = static_cast<LONG>(left);
+    lpRect->top = static_cast<LONG>(topEdge);
+    lpRect->right = static_cast<LONG>(right);
+    lpRect->bottom = static_cast<LONG>(bottom);
     return TRUE;
 }
 
@@ -154,12 +164,21 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (!windowClass || !startVideo()) return nullptr;
     DWORD style = dwStyle & ~(WS_VISIBLE | WS_MINIMIZE);
     RECT frame = frameOf(style, hMenu != nullptr, dwExStyle);
-    int outerLeft = X == CW_USEDEFAULT ? defaultOuterLeft : X;
-    int outerTop = X == CW_USEDEFAULT ? defaultOuterTop : Y;
-    int outerWidth = nWidth == CW_USEDEFAULT ? defaultOuterWidth : nWidth;
-    int outerHeight = nWidth == CW_USEDEFAULT ? defaultOuterHeight : nHeight;
-    RECT client = {outerLeft + frame.left, outerTop + frame.top,
-                   outerLeft + outerWidth - frame.right, outerTop + outerHeight - frame.bottom};
+    const long long outerLeft = X == CW_USEDEFAULT ? defaultOuterLeft : X;
+    const long long outerTop = X == CW_USEDEFAULT ? defaultOuterTop : Y;
+    const long long outerWidth = nWidth == CW_USEDEFAULT ? defaultOuterWidth : nWidth;
+    const long long outerHeight = nWidth == CW_USEDEFAULT ? defaultOuterHeight : nHeight;
+    // A window whose client rectangle, or its width or height, leaves the LONG range cannot
+    // be made.
+    const long long edges[4] = {outerLeft + frame.left, outerTop + frame.top,
+                                outerLeft + outerWidth - frame.right,
+                                outerTop + outerHeight - frame.bottom};
+    for (long long edge : {edges[0], edges[1], edges[2], edges[3], edges[2] - edges[0],
+                           edges[3] - edges[1]})
+        if (edge < std::numeric_limits<LONG>::min() || edge > std::numeric_limits<LONG>::max())
+            return nullptr;
+    RECT client = {static_cast<LONG>(edges[0]), static_cast<LONG>(edges[1]),
+                   static_cast<LONG>(edges[2]), static_cast<LONG>(edges[3])};
     if (client.right < client.left) client.right = client.left;
     if (client.bottom < client.top) client.bottom = client.top;
 

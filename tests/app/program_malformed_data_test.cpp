@@ -57,9 +57,9 @@ const std::string room = "data/Vostdxmodel/room1.ase";
 const MalformedFile malformedFiles[] = {
     {"ConfigWithJunkAppended", "data/init.txt", readShipped("data/init.txt") + junk(3000, true),
      nullptr},
-    // No device takes this size: the device step's message is the start-up failure.
+    // No window has this size: the window step's message is the start-up failure.
     {"ConfigWithHugeSizes", "data/init.txt", "width = 99999999999\nheight = -5\nfullscreen = n\n",
-     "", "Error: Couldn't create Direct3D device interface."},
+     "", "ERROR: Window Creation Error."},
     // Junk lines open no block, so the scene is read as empty and the program walks a void.
     {"RoomOfJunkWithoutBraces", room.c_str(), junk(20000, false), nullptr},
     {"RoomCutOffInTheMiddle", room.c_str(), readShipped(room).substr(0, readShipped(room).size() / 2),

@@ -199,6 +199,9 @@ std::vector<LitVertex> directBatch(const Scene& scene, int k, int pass, int maxL
 
 // Texture coordinates and tangent frames for a floor from addFloor, varied per vertex.
 void addSurfaceDetail(SceneObject& object) {
+    // Replaces the floor's own texture vertices and faces.
+    delete[] object.texVertices;
+    delete[] object.texFaces;
     object.texVertices = new TexCoord[object.numVertices];
     object.numTexVertices = object.numVertices;
     object.tangents = new Vec3[object.numVertices];
@@ -240,7 +243,9 @@ TEST_F(PassBatches, SameBytesAsTheBatchesWrittenOutDirectly) {
                     ASSERT_EQ(batch.triangleCount * 3, static_cast<int>(expected.size()))
                         << "frame " << frame << " object " << k << " pass " << j << " pairs " << pairs;
                     std::vector<LitVertex> written = contents(batch);
-                    ASSERT_EQ(std::memcmp(written.data(), expected.data(), expected.size() * sizeof(LitVertex)), 0)
+                    // An empty batch has no storage to compare (memcmp takes no null pointer).
+                    ASSERT_TRUE(expected.empty() ||
+                                std::memcmp(written.data(), expected.data(), expected.size() * sizeof(LitVertex)) == 0)
                         << "frame " << frame << " object " << k << " pass " << j << " pairs " << pairs;
                 }
         }
