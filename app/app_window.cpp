@@ -63,7 +63,8 @@ bool createAppWindow(const char* title, int width, int height, int colorBits,
         showError("Window Creation Error.", "Chyba pri tvorbe okna.", "ERROR", MB_ICONWARNING);
         return false;
     }
-    if (fullscreen) SetWindowLongA(mainWindow, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_SYSMENU);
+    if (fullscreen)
+        SetWindowLongA(mainWindow, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
 
     if (!createDirect3DDevice(width, height, colorBits)) return false;
     if (!fullscreen) placeWindow(outer);

@@ -113,7 +113,7 @@ bool framePointE(Application& app) {
         drawCameraVectors(app.textWriter, CameraVectors{app.camera.position, app.camera.right,
                                                         app.camera.up, app.camera.direction});
     }
-    if (inputState.keys['H']) drawHelpScreen(app.textWriter, app.helpQuad);
+    if (inputState.keys[int{'H'}]) drawHelpScreen(app.textWriter, app.helpQuad);
     app.textWriter.end();
     if (app.menuVisible) app.menus[language].menuFrame(menuStep);
     return false;

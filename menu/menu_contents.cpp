@@ -144,11 +144,11 @@ bool buildMenus(Menu (&menus)[menuLanguageCount], TextWriter* writer,
 }
 
 bool languageSwitchRequested(int32_t switchLanguage) {
-    return (inputState.keys['L'] && inputState.keys[VK_CONTROL]) || switchLanguage;
+    return (inputState.keys[int{'L'}] && inputState.keys[VK_CONTROL]) || switchLanguage;
 }
 
 void switchMenuLanguage(Menu (&menus)[menuLanguageCount], int32_t& switchLanguage) {
-    inputState.keys['L'] = 0;
+    inputState.keys[int{'L'}] = 0;
     const Menu& from = menus[language];
     language = language == LanguageSlovak ? LanguageEnglish : LanguageSlovak;
     switchLanguage = 0;

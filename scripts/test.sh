@@ -16,7 +16,7 @@ cmake --build "$build"
 # The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.
 sanitized="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF >/dev/null
+  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$sanitized"
 # Resident sizes mean nothing under AddressSanitizer (its quarantine holds freed memory); those
 # tests run in the first build only.

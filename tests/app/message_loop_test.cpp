@@ -81,7 +81,7 @@ TEST_F(MessageLoop, F4WithEscapeSwitchesOnceThenEndsAndInputSurvives) {
     EXPECT_EQ(runMessageLoop(), 0);
     EXPECT_TRUE(fullscreen);
     EXPECT_EQ(inputState.keys[VK_F4], 0);
-    EXPECT_EQ(inputState.keys['W'], 1);
+    EXPECT_EQ(inputState.keys[int{'W'}], 1);
     EXPECT_EQ(inputState.keys[VK_ESCAPE], 1);
 }
 

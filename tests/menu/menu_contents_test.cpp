@@ -169,7 +169,7 @@ TEST_F(MenuContents, LanguageSwitchCarriesEveryItemState) {
     Menu& en = menus[LanguageEnglish];
     // Change one item of each kind in the English menu.
     for (int step = 0; step < 10; ++step) {
-        inputState.keys['L'] = 1;
+        inputState.keys[int{'L'}] = 1;
         en.handleHotKeys(0.02f);
     }
     EXPECT_EQ(settings.maxLightsPerTriangle, 60);
@@ -190,7 +190,7 @@ TEST_F(MenuContents, LanguageSwitchCarriesEveryItemState) {
     EXPECT_EQ(settings.cubeNormalizerSize, 128) << "the settings themselves are shared";
 
     // The Slovak menu goes on from the carried value.
-    inputState.keys['L'] = 1;
+    inputState.keys[int{'L'}] = 1;
     sk.handleHotKeys(0.02f);
     EXPECT_EQ(settings.maxLightsPerTriangle, 61);
 
@@ -202,12 +202,12 @@ TEST_F(MenuContents, LanguageSwitchCarriesEveryItemState) {
 TEST_F(MenuContents, CtrlLSwitchesWithoutStepingTheLightCount) {
     ASSERT_TRUE(build(true, true, 16));
     EXPECT_FALSE(languageSwitchRequested(0));
-    inputState.keys['L'] = 1;
+    inputState.keys[int{'L'}] = 1;
     EXPECT_FALSE(languageSwitchRequested(0)) << "L alone is the light-count key";
     inputState.keys[VK_CONTROL] = 1;
     ASSERT_TRUE(languageSwitchRequested(0));
     switchMenuLanguage(menus, settings.switchLanguage);
-    EXPECT_EQ(inputState.keys['L'], 0);
+    EXPECT_EQ(inputState.keys[int{'L'}], 0);
     menus[language].handleHotKeys(0.02f);
     EXPECT_EQ(settings.maxLightsPerTriangle, 50);
 }

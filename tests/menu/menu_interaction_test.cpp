@@ -200,7 +200,7 @@ TEST_F(MenuInteraction, HotKeyAssignmentSkipsTheMovementKeys) {
     press('B');
     still();
     EXPECT_EQ(menu.items[1].hotKey, 'B');
-    EXPECT_EQ(inputState.keys['B'], 0);
+    EXPECT_EQ(inputState.keys[int{'B'}], 0);
     press('7');
     still();
     EXPECT_EQ(menu.items[1].hotKey, '7');

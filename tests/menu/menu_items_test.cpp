@@ -32,12 +32,12 @@ TEST_F(MenuItems, IntegerStepsStayInsideTheirRange) {
         int32_t target = -7;
         m.addInteger("n", 'L', &target, 1, 92, 1, c.start);
         EXPECT_EQ(target, c.start);
-        inputState.keys['L'] = 1;
+        inputState.keys[int{'L'}] = 1;
         inputState.keys[VK_SHIFT] = c.shift;
         m.handleHotKeys(0.02f);
         EXPECT_EQ(target, c.expected) << "from " << c.start << (c.shift ? " down" : " up");
         EXPECT_EQ(m.items[0].intValue, c.expected);
-        EXPECT_EQ(inputState.keys['L'], 0) << "one press makes one step";
+        EXPECT_EQ(inputState.keys[int{'L'}], 0) << "one press makes one step";
     }
 }
 
@@ -50,10 +50,10 @@ TEST_F(MenuItems, FloatStartsAtItsDefaultAndItsKeyKeepsActing) {
     float ambient = 0.0f;
     Menu slider;
     slider.addFloat("a", 'Q', &ambient, 0.0f, 1.0f, 0.0f);
-    inputState.keys['Q'] = 1;
+    inputState.keys[int{'Q'}] = 1;
     for (int frame = 0; frame < 499; ++frame) slider.handleHotKeys(0.02f);
     EXPECT_LT(slider.items[0].sliderPos, 1.0f);
-    EXPECT_EQ(inputState.keys['Q'], 1) << "a float's key is never cleared";
+    EXPECT_EQ(inputState.keys[int{'Q'}], 1) << "a float's key is never cleared";
     slider.handleHotKeys(0.02f);
     slider.handleHotKeys(0.02f);
     EXPECT_EQ(slider.items[0].sliderPos, 1.0f);
@@ -71,11 +71,11 @@ TEST_F(MenuItems, ChoiceWrapsBothWaysAndWritesTheOptionValue) {
     for (int i = 0, v = 2; i < 9; ++i, v *= 2) menu.addChoiceOption("option", v);
     menu.setChoiceDefault(8);
     EXPECT_EQ(size, 512);
-    inputState.keys['N'] = 1;
+    inputState.keys[int{'N'}] = 1;
     menu.handleHotKeys(0.02f);
     EXPECT_EQ(menu.items[0].selectedOption, 0);
     EXPECT_EQ(size, 2);
-    inputState.keys['N'] = 1;
+    inputState.keys[int{'N'}] = 1;
     inputState.keys[VK_SHIFT] = 1;
     menu.handleHotKeys(0.02f);
     EXPECT_EQ(menu.items[0].selectedOption, 8);
@@ -108,7 +108,7 @@ TEST_F(MenuItems, SharedHotKeyChangesEveryItemOnce) {
     menu.addFloat("ambient R", 'Z', &r, 0.0f, 1.0f, 0.1f);
     menu.addFloat("ambient G", 'Z', &g, 0.0f, 1.0f, 0.1f);
     menu.addFloat("ambient B", 'Z', &b, 0.0f, 1.0f, 0.1f);
-    inputState.keys['Z'] = 1;
+    inputState.keys[int{'Z'}] = 1;
     menu.handleHotKeys(0.02f);
     for (float channel : {r, g, b}) EXPECT_FLOAT_EQ(channel, 0.102f);
     inputState.keys[VK_SHIFT] = 1;
@@ -121,23 +121,23 @@ TEST_F(MenuItems, SharedHotKeyChangesEveryItemOnce) {
     int32_t other = 1;
     pair.addToggle("a", 'T', &toggle, 0);
     pair.addToggle("b", 'T', &other, 1);
-    inputState.keys['T'] = 1;
+    inputState.keys[int{'T'}] = 1;
     pair.handleHotKeys(0.02f);
     EXPECT_EQ(toggle, 1);
     EXPECT_EQ(other, 0);
-    EXPECT_EQ(inputState.keys['T'], 0);
+    EXPECT_EQ(inputState.keys[int{'T'}], 0);
 }
 
 TEST_F(MenuItems, ActionClearsItsKeyWhenCreatedAndFiresOnPress) {
     int32_t request = 5;
-    inputState.keys['J'] = 1;
+    inputState.keys[int{'J'}] = 1;
     menu.addAction("language", 'J', &request);
     EXPECT_EQ(request, 0);
-    EXPECT_EQ(inputState.keys['J'], 0) << "a key held at creation does not fire the action";
-    inputState.keys['J'] = 1;
+    EXPECT_EQ(inputState.keys[int{'J'}], 0) << "a key held at creation does not fire the action";
+    inputState.keys[int{'J'}] = 1;
     menu.handleHotKeys(0.02f);
     EXPECT_EQ(request, 1);
-    EXPECT_EQ(inputState.keys['J'], 0);
+    EXPECT_EQ(inputState.keys[int{'J'}], 0);
 }
 
 TEST_F(MenuItems, TextsAreCutByKind) {

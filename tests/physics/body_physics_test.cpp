@@ -201,8 +201,8 @@ TEST(BodyPhysics, ResetInTheAirStopsTheFall) {
     w.place({1, 5, 1});
     for (int i = 0; i < 20; ++i) w.step(0.01f);
     ASSERT_LT(w.body.velocity.y, -1.0f);
-    w.keys['R'] = 1;
-    inputState.keys['R'] = 1;
+    w.keys[int{'R'}] = 1;
+    inputState.keys[int{'R'}] = 1;
     w.camera.updateCamera(100.0f);  // puts the camera at its default pose
     updateBodyPhysics(w.body, w.camera, w.scene, w.scratch, w.settings, 0.01f, 100.0f, w.keys);
     EXPECT_FALSE(w.body.onGround);

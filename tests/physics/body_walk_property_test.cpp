@@ -80,7 +80,7 @@ void walkRandomly(const SceneModel& scene, const Vec3& start, unsigned seed, flo
         if (unit(random) < 0.02f) settings.gravityOn = !settings.gravityOn;
         if (unit(random) < 0.05f) keys[VK_SPACE] = 1;
         if (unit(random) < 0.005f) {
-            keys['R'] = 1;
+            keys[int{'R'}] = 1;
             camera.position = start;
         }
         // Free movement of up to 5 units/s in any direction, looking up or down.
@@ -90,7 +90,7 @@ void walkRandomly(const SceneModel& scene, const Vec3& start, unsigned seed, flo
         camera.previousPosition = from;
         camera.position = from + along * (5.0f * dt * unit(random));
         updateBodyPhysics(body, camera, scene, scratch, settings, dt, 1.0f / dt, keys);
-        keys['R'] = 0;
+        keys[int{'R'}] = 0;
 
         const Vec3 p = camera.position;
         ASSERT_TRUE(finite(p)) << "frame " << frame << " dt " << dt;

@@ -18,7 +18,7 @@ TEST(CameraTransform, LoadsTheViewMatrixIntoTheWorldSlot) {
     std::memset(inputState.keys, 0, sizeof inputState.keys);
     {
         Camera camera;
-        inputState.keys['D'] = 1;
+        inputState.keys[int{'D'}] = 1;
         inputState.keys[VK_LEFT] = 1;
         camera.updateCamera(10.0f);
         Matrix4 expected = camera.viewMatrix();

@@ -144,7 +144,7 @@ TEST_F(Win32Window, RectanglesAgreeWithTheFrameSizesAndTheSdlWindow) {
 
 TEST_F(Win32Window, APopupStyleHasNoFrame) {
     ASSERT_NE(createWindow(320, 240), nullptr);
-    SetWindowLongA(window, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_SYSMENU);
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
               static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
     RECT outer;
