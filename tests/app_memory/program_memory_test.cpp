@@ -1,6 +1,6 @@
 // A long deterministic run keeps its resident size flat once the first frames have allocated
 // what the program needs: per-frame lists, fired lights and batches reuse their storage.
-#include "program_run.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 
