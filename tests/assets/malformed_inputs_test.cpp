@@ -11,7 +11,7 @@
 #include "asset_fixtures.h"
 #include "assets/text_writer.h"
 #include "core/device_globals.h"
-#include "device_fixture.h"
+#include "program_device_suite.h"
 
 namespace {
 
@@ -146,23 +146,7 @@ Bytes junkBytes(size_t size, const char* signature = "") {
     return Bytes(text.begin(), text.end());
 }
 
-class OnADevice : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        fixture = new DeviceFixture;
-        ASSERT_TRUE(fixture->ok());
-        d3dDevice = fixture->device;
-        d3dDevice->GetDeviceCaps(&deviceCaps);
-    }
-    static void TearDownTestSuite() {
-        delete fixture;
-        fixture = nullptr;
-        d3dDevice = nullptr;
-    }
-    static DeviceFixture* fixture;
-};
-
-DeviceFixture* OnADevice::fixture = nullptr;
+class OnADevice : public ProgramDeviceSuite<::testing::Test> {};
 
 struct PictureFile {
     const char* name;

@@ -11,7 +11,7 @@
 #include "asset_fixtures.h"
 #include "assets/texture_holder.h"
 #include "core/device_globals.h"
-#include "device_fixture.h"
+#include "program_device_suite.h"
 
 namespace {
 
@@ -28,19 +28,8 @@ Bytes plainTga(uint8_t r, uint8_t g, uint8_t b) {
     return tgaFile(2, 4, 4, 24, data);
 }
 
-class MaterialTextures : public ::testing::Test {
+class MaterialTextures : public ProgramDeviceSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() {
-        fixture = new DeviceFixture;
-        ASSERT_TRUE(fixture->ok());
-        d3dDevice = fixture->device;
-        d3dDevice->GetDeviceCaps(&deviceCaps);
-    }
-    static void TearDownTestSuite() {
-        delete fixture;
-        d3dDevice = nullptr;
-    }
-
     // The scene folder is the temporary folder; the one texture name is `diffuse` in it.
     bool makeTextures(const std::string& diffuse) {
         std::snprintf(model.folder, sizeof model.folder, "%s", folder.path().c_str());
@@ -61,12 +50,9 @@ protected:
         return rgb;
     }
 
-    static DeviceFixture* fixture;
     TempFolder folder;
     SceneModel model;
 };
-
-DeviceFixture* MaterialTextures::fixture = nullptr;
 
 TEST_F(MaterialTextures, ReadyMapsAreTakenInTheirOrder) {
     folder.write("wall.bmp", plainBmp(200, 200, 200));

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/device_globals.h"
-#include "device_fixture.h"
+#include "program_device_suite.h"
 #include "render/shader_programs.h"
 
 namespace {
@@ -58,23 +58,8 @@ const ShaderFileCase shaderFileCases[] = {
      nullptr},
 };
 
-class MalformedShaderFile : public ::testing::TestWithParam<ShaderFileCase> {
-protected:
-    static void SetUpTestSuite() {
-        fixture = new DeviceFixture;
-        ASSERT_TRUE(fixture->ok());
-        d3dDevice = fixture->device;
-        d3dDevice->GetDeviceCaps(&deviceCaps);
-    }
-    static void TearDownTestSuite() {
-        delete fixture;
-        fixture = nullptr;
-        d3dDevice = nullptr;
-    }
-    static DeviceFixture* fixture;
-};
-
-DeviceFixture* MalformedShaderFile::fixture = nullptr;
+class MalformedShaderFile
+    : public ProgramDeviceSuite<::testing::TestWithParam<ShaderFileCase>> {};
 
 std::string withPath(std::string message, const std::string& path) {
     for (size_t at; (at = message.find("%s")) != std::string::npos;) message.replace(at, 2, path);

@@ -11,24 +11,15 @@
 #include "assets/lit_vertex.h"
 #include "core/device_globals.h"
 #include "core/statistics.h"
-#include "device_fixture.h"
+#include "program_device_suite.h"
 #include "render/light_ranking.h"
 #include "render/lit_renderer.h"
 #include "support/ranking_fixtures.h"
 
 namespace {
 
-class PassBatches : public ::testing::Test {
+class PassBatches : public ProgramDeviceSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() {
-        fixture = new DeviceFixture;
-        ASSERT_TRUE(fixture->ok());
-        d3dDevice = fixture->device;
-    }
-    static void TearDownTestSuite() {
-        delete fixture;
-        d3dDevice = nullptr;
-    }
     void SetUp() override {
         d3dDevice->GetDeviceCaps(&deviceCaps);
         deviceCaps.MaxVertexShaderConst = 96;  // 44 light slots, the null light in c94/c95
@@ -61,10 +52,7 @@ protected:
         return vertices;
     }
 
-    static DeviceFixture* fixture;
 };
-
-DeviceFixture* PassBatches::fixture = nullptr;
 
 TEST_F(PassBatches, RegisterNamesTheSlotPlusATenth) {
     EXPECT_EQ(lightSlotCount(96), 44);
