@@ -3,6 +3,9 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +124,7 @@ const ProgramPicture& ScriptedRun::at(int frame) const {
 
 std::unique_ptr<ScriptedRun> runScripted(const TempFolder& folder, const std::string& name,
                                          const std::string& flags, const std::string& script,
-                                         std::initializer_list<int> frames, int lastFrame,
+                                         const std::vector<int>& frames, int lastFrame,
                                          const std::string& workingFolder) {
     folder.write(name + ".txt", script);
     std::string arguments = flags + " --script " + folder.file(name + ".txt") + " --frames " +
@@ -146,6 +149,11 @@ bool readPicture(const std::string& path, ProgramPicture& picture) {
     picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
     stbi_image_free(pixels);
     return true;
+}
+
+bool writePicture(const std::string& path, const ProgramPicture& picture) {
+    return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
+                          picture.width * 3) != 0;
 }
 
 double meanBrightness(const ProgramPicture& picture) {

@@ -2,7 +2,6 @@
 // the pictures it writes.
 #pragma once
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,7 +58,7 @@ struct ScriptedRun {
 // (kept in `folder` as <name>_<frame>.png).
 std::unique_ptr<ScriptedRun> runScripted(const TempFolder& folder, const std::string& name,
                                          const std::string& flags, const std::string& script,
-                                         std::initializer_list<int> frames, int lastFrame,
+                                         const std::vector<int>& frames, int lastFrame,
                                          const std::string& workingFolder = TARNWICK_SOURCE_DIR);
 
 // A rectangle of picture pixels, right and bottom edges excluded.
@@ -69,6 +68,8 @@ struct Region {
 
 // False when the file is missing or not a picture.
 bool readPicture(const std::string& path, ProgramPicture& picture);
+// As PNG; false when it cannot be written.
+bool writePicture(const std::string& path, const ProgramPicture& picture);
 
 // Mean of (r + g + b) / 3 over all pixels, 0 to 255.
 double meanBrightness(const ProgramPicture& picture);

@@ -1,0 +1,153 @@
+// The real program's pictures of a few deterministic runs against the stored ones in
+// tests/reference_pictures/: any change to what it draws shows here, where the other program
+// tests only judge brightness bands. scripts/rewrite-reference-pictures.sh stores new ones.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string referenceFolder = std::string(TARNWICK_SOURCE_DIR) + "/tests/reference_pictures";
+const std::string differenceFolder =
+    std::string(TARNWICK_BINARY_DIR) + "/reference_picture_differences";
+
+// A quarter of the shipped window keeps the stored pictures small.
+const std::string smallWindowConfig =
+    "width = 400\nheight = 300\ncolorbit = 32\nfullscreen = n\nlanguage = 0\n"
+    "synchronization = n\nmultisample = 0\n";
+
+// Mesa's software GL gave byte-identical pictures in repeated runs, also four at once on a
+// loaded machine; the bound only forgives rounding, never a changed pixel.
+constexpr int roundingLevel = 2;
+
+std::string press(int frame, const std::string& key) {
+    return std::to_string(frame) + " key " + key + " down\n" + std::to_string(frame + 1) +
+           " key " + key + " up\n";
+}
+
+const std::string hideMenu = press(1, "F1");
+
+std::string everyMode() {
+    std::string script = hideMenu;
+    for (int mode = 1; mode <= 7; ++mode) script += press(2 * mode + 1, std::to_string(mode));
+    return script;
+}
+
+struct Shot {
+    int frame;
+    std::string name;  // the stored picture is <name>.png
+};
+
+struct ReferenceRun {
+    std::string name;
+    std::string script;
+    std::vector<Shot> shots;
+    int lastFrame;
+};
+
+void PrintTo(const ReferenceRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+const ReferenceRun referenceRuns[] = {
+    // Each mode's picture is taken the frame its key goes down.
+    {"StartViewInEachMode",
+     everyMode(),
+     {{3, "mode1"}, {5, "mode2"}, {7, "mode3"}, {9, "mode4"}, {11, "mode5"}, {13, "mode6"},
+      {15, "mode7"}},
+     15},
+    {"FiredLights", hideMenu + "3 button left down\n20 button left up\n", {{30, "fired"}}, 30},
+    {"MenuInBothLanguages",
+     press(2, "F1") + "4 key Ctrl down\n5 key L down\n6 key L up\n7 key Ctrl up\n" + press(8, "F1"),
+     {{1, "menu_english"}, {10, "menu_slovak"}},
+     10},
+    {"HelpWithStatistics", hideMenu + press(3, "T") + "5 key H down\n", {{7, "help"}}, 7},
+    {"WalkAndTurn", hideMenu + "3 key W down\n40 key W up\n41 mouse 240 0\n", {{45, "walk"}}, 45},
+};
+
+class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};
+
+// Pixels where some channel differs by more than the rounding level; a size mismatch counts
+// every pixel.
+int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn) {
+    if (stored.width != drawn.width || stored.height != drawn.height)
+        return drawn.width * drawn.height + 1;
+    return differingPixels(stored, drawn, Region{0, 0, drawn.width, drawn.height}, roundingLevel);
+}
+
+// Stored, drawn and their difference (eight times brighter) side by side.
+std::string writeDifference(const std::string& name, const ProgramPicture& stored,
+                            const ProgramPicture& drawn) {
+    std::filesystem::create_directories(differenceFolder);
+    ProgramPicture sideBySide;
+    sideBySide.width = drawn.width * 3;
+    sideBySide.height = drawn.height;
+    sideBySide.rgb.assign(static_cast<size_t>(sideBySide.width) * sideBySide.height * 3, 0);
+    const bool sameSize = stored.width == drawn.width && stored.height == drawn.height;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = (static_cast<size_t>(y) * drawn.width + x) * 3 + c;
+                const int now = drawn.rgb[at];
+                const int before = sameSize ? stored.rgb[at] : 0;
+                const size_t row = static_cast<size_t>(y) * sideBySide.width;
+                sideBySide.rgb[(row + x) * 3 + c] = static_cast<unsigned char>(before);
+                sideBySide.rgb[(row + drawn.width + x) * 3 + c] = static_cast<unsigned char>(now);
+                sideBySide.rgb[(row + 2 * drawn.width + x) * 3 + c] =
+                    static_cast<unsigned char>(std::min(255, 8 * std::abs(now - before)));
+            }
+    const std::string path = differenceFolder + "/" + name + ".png";
+    writePicture(path, sideBySide);
+    return path;
+}
+
+TEST_P(ReferencePictures, MatchTheStoredPictures) {
+    const ReferenceRun& reference = GetParam();
+    TempFolder folder;
+    folder.copyShippedData();
+    folder.write("data/init.txt", smallWindowConfig);
+    std::vector<int> frames;
+    for (const Shot& shot : reference.shots) frames.push_back(shot.frame);
+    const auto run = runScripted(folder, reference.name, "--frame-time 0.02 --seed 7",
+                                 reference.script, frames, reference.lastFrame, folder.path());
+    ASSERT_EQ(run->run.exitCode, 0) << run->run.errors;
+
+    const bool rewrite = std::getenv("TARNWICK_REWRITE_REFERENCE_PICTURES") != nullptr;
+    for (const Shot& shot : reference.shots) {
+        SCOPED_TRACE(shot.name);
+        const ProgramPicture& drawn = run->at(shot.frame);
+        ASSERT_EQ(drawn.width, 400);
+        ASSERT_EQ(drawn.height, 300);
+        const std::string storedPath = referenceFolder + "/" + shot.name + ".png";
+        ProgramPicture stored;
+        const bool present = readPicture(storedPath, stored);
+        if (present && changedPixels(stored, drawn) == 0) continue;
+        if (rewrite) {
+            // The program's own file, so the stored picture is exactly what it wrote.
+            std::filesystem::copy_file(
+                folder.file(reference.name + "_" + std::to_string(shot.frame) + ".png"),
+                storedPath, std::filesystem::copy_options::overwrite_existing);
+            std::printf("rewrote %s\n", storedPath.c_str());
+            continue;
+        }
+        ADD_FAILURE() << (present ? std::to_string(changedPixels(stored, drawn)) +
+                                        " pixels changed from " + storedPath
+                                  : "no stored picture " + storedPath)
+                      << "; stored, drawn and difference: "
+                      << writeDifference(shot.name, stored, drawn)
+                      << "; if the change is meant, run scripts/rewrite-reference-pictures.sh";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReferencePictures, ::testing::ValuesIn(referenceRuns),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
