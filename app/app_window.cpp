@@ -42,7 +42,7 @@ void placeWindow(const RECT& outer) {
 }  // namespace
 
 bool createAppWindow(const char* title, int width, int height, int colorBits,
-                     bool fullscreenWanted) {
+                     bool fullscreenWanted, unsigned int randomSeed) {
     fullscreen = fullscreenWanted;
     if (!createDirect3DObject()) return false;
 
@@ -75,7 +75,7 @@ bool createAppWindow(const char* title, int width, int height, int colorBits,
     SetFocus(mainWindow);
 
     application = new Application();
-    if (application->start()) return true;
+    if (application->start(randomSeed)) return true;
     deleteApplication();
     destroyAppWindow();
     showError("Couldn't initialize scene.", "Chyba pri vytvarani sceny.", "ERROR", MB_ICONWARNING);

@@ -13,8 +13,9 @@ extern Application* application;
 constexpr const char* windowTitle = "Vost_Tarnwick";
 
 // Builds window, device and Application; on failure everything built is torn down and a
-// message has been shown.
-bool createAppWindow(const char* title, int width, int height, int colorBits, bool fullscreenWanted);
+// message has been shown. The seed goes to the Application's start.
+bool createAppWindow(const char* title, int width, int height, int colorBits, bool fullscreenWanted,
+                     unsigned int randomSeed);
 // Releases device and Direct3D object, destroys the window, unregisters the class. Safe to call
 // when parts are missing.
 void destroyAppWindow();

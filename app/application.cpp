@@ -4,7 +4,6 @@
 
 #include "device_setup.h"
 #include "interface_steps.h"
-#include "run_flags.h"
 
 #include "core/device_globals.h"
 #include "core/startup_config.h"
@@ -71,12 +70,12 @@ Application::~Application() {
     if (!menuVisible) ShowCursor(TRUE);
 }
 
-bool Application::start() {
+bool Application::start(unsigned int randomSeed) {
     startupPointA(*this);
     if (!readPixelShaderSupport()) return false;
     framesPerSecond = 200.0f;
     frameTime = 0.005f;
-    std::srand(randomSeed());
+    std::srand(randomSeed);
     setupDeviceState();
     if (!startupPointB(*this)) return false;
     if (!loadShaderPrograms()) return false;

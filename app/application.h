@@ -27,8 +27,9 @@ public:
     Application& operator=(const Application&) = delete;
     virtual ~Application();
 
-    // The start-up sequence; false means the program cannot run.
-    bool start();
+    // The start-up sequence; false means the program cannot run. The seed starts the random
+    // generator (the colours of fired lights).
+    bool start(unsigned int randomSeed);
     // One presented frame.
     void runFrame();
     // Shows "Device Lost" and asks the loop to end; the device is never reset.

@@ -1,12 +1,14 @@
-// The program's entry point: configuration, the full-screen question, the window, the loop.
+// The program's entry point: configuration, the full-screen question, the window, the loop,
+// with the deterministic-run harness around them.
 #include "app_window.h"
-#include "deterministic_run.h"
 #include "message_loop.h"
-#include "run_flags.h"
 #include "startup_config_reader.h"
 
 #include "core/device_globals.h"
 #include "core/startup_config.h"
+
+#include "harness/deterministic_run.h"
+#include "harness/run_flags.h"
 
 #include <windows.h>
 
@@ -15,8 +17,10 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     if (!readRunFlags(__argc, __argv)) return 2;
     beginDeterministicRun();
     appInstance = hInstance;
+    const LoopControls controls = {randomSeed, runFlags.deterministic ? afterRunFrame : nullptr};
     if (readStartupConfig()) askFullscreenQuestion();
-    if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits, fullscreen))
+    if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits, fullscreen,
+                         controls.randomSeed()))
         return 0;
-    return runMessageLoop();
+    return runMessageLoop(controls);
 }

@@ -3,17 +3,16 @@
 
 #include "app_window.h"
 #include "application.h"
-#include "deterministic_run.h"
 
 #include "core/input_state.h"
 #include "core/startup_config.h"
 
-int runMessageLoop() {
+int runMessageLoop(const LoopControls& controls) {
     MSG msg;
     ZeroMemory(&msg, sizeof msg);
     int exitCode = 0;
     int framesRun = 0;
-    afterRunFrame(framesRun);
+    if (controls.afterFrame) controls.afterFrame(framesRun);
     for (;;) {
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -26,7 +25,8 @@ int runMessageLoop() {
         }
         if (inputState.windowActive) {
             application->runFrame();
-            afterRunFrame(++framesRun);
+            ++framesRun;
+            if (controls.afterFrame) controls.afterFrame(framesRun);
         }
         // Escape is noted before the switch, so F4 and Escape together switch once, then end.
         bool escape = inputState.keys[VK_ESCAPE] != 0;
@@ -36,7 +36,7 @@ int runMessageLoop() {
             destroyAppWindow();
             fullscreen = !fullscreen;
             if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits,
-                                 fullscreen))
+                                 fullscreen, controls.randomSeed()))
                 return 0;
         }
         if (escape) break;

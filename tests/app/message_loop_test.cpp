@@ -1,5 +1,6 @@
 #include "app_window.h"
 #include "message_loop.h"
+#include "deterministic_run.h"
 #include "run_flags.h"
 
 #include "core/device_globals.h"
@@ -16,6 +17,11 @@
 #include <sys/wait.h>
 
 namespace {
+
+unsigned int fixedSeed() { return 1; }
+
+// The loop as a deterministic run drives it, so the frame limit applies.
+int runLoop() { return runMessageLoop(LoopControls{fixedSeed, afterRunFrame}); }
 
 class MessageLoop : public ::testing::Test {
 protected:
@@ -38,7 +44,7 @@ protected:
     }
 
     bool openWindow() {
-        return createAppWindow(windowTitle, 400, 300, 16, fullscreen);
+        return createAppWindow(windowTitle, 400, 300, 16, fullscreen, fixedSeed());
     }
 };
 
@@ -58,7 +64,7 @@ TEST_F(MessageLoop, EscapeEndsWithExitCodeZeroAndTearsEverythingDown) {
     ASSERT_TRUE(openWindow());
     HWND window = mainWindow;
     win32InjectKey(VK_ESCAPE, true);
-    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_EQ(application, nullptr);
     EXPECT_EQ(mainWindow, nullptr);
     EXPECT_EQ(win32SdlWindow(window), nullptr);
@@ -69,7 +75,7 @@ TEST_F(MessageLoop, EscapeEndsWithExitCodeZeroAndTearsEverythingDown) {
 TEST_F(MessageLoop, ClosingTheWindowEndsWithExitCodeZero) {
     ASSERT_TRUE(openWindow());
     win32InjectClose();
-    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_EQ(mainWindow, nullptr);
 }
 
@@ -78,7 +84,7 @@ TEST_F(MessageLoop, F4WithEscapeSwitchesOnceThenEndsAndInputSurvives) {
     win32InjectKey('W', true);
     win32InjectKey(VK_F4, true);
     win32InjectKey(VK_ESCAPE, true);
-    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_TRUE(fullscreen);
     EXPECT_EQ(inputState.keys[VK_F4], 0);
     EXPECT_EQ(inputState.keys[int{'W'}], 1);
@@ -90,7 +96,7 @@ TEST_F(MessageLoop, F4RebuildsTheWindowInTheOtherMode) {
     HWND first = mainWindow;
     win32InjectKey(VK_F4, true);
     runFlags.frameLimit = 2;
-    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_TRUE(fullscreen);
     EXPECT_EQ(win32SdlWindow(first), nullptr);
 }
@@ -98,7 +104,7 @@ TEST_F(MessageLoop, F4RebuildsTheWindowInTheOtherMode) {
 TEST_F(MessageLoop, FrameLimitEndsTheRunLikeEscape) {
     ASSERT_TRUE(openWindow());
     runFlags.frameLimit = 3;
-    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(runLoop(), 0);
     EXPECT_EQ(inputState.keys[VK_ESCAPE], 1);
 }
 

@@ -1,25 +1,14 @@
-// Copying the window's picture out of the front buffer and writing it as PNG or BMP.
-#include "frame_pictures.h"
+// A deterministic run over our own layers: their hooks for message boxes, cursor, clock and
+// input, and the window's picture out of the front buffer after presenting.
+#include "run_platform.h"
 
 #include "core/device_globals.h"
 #include "core/startup_config.h"
 
+#include "d3d8_hooks.h"
+#include "win32_hooks.h"
 #include <d3d8.h>
 #include <windows.h>
-
-// Private to this file, so no other copy of the writer can clash with it at link time; the
-// writer's code is built as it is, without our warnings.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
-#include <cstdio>
-#include <cstring>
-#include <strings.h>
-#include <vector>
 
 namespace {
 
@@ -41,10 +30,13 @@ bool clientAreaOnScreen(RECT& area) {
 
 // RGB rows of the area out of a locked A8R8G8B8 surface (bytes blue, green, red, alpha);
 // what lies outside the surface stays black.
-std::vector<unsigned char> rgbRows(const D3DLOCKED_RECT& locked, int surfaceWidth,
-                                   int surfaceHeight, const RECT& area) {
+void copyRgbRows(const D3DLOCKED_RECT& locked, int surfaceWidth, int surfaceHeight,
+                 const RECT& area, FramePicture& picture) {
     const int width = area.right - area.left, height = area.bottom - area.top;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3, 0);
+    picture.width = width;
+    picture.height = height;
+    std::vector<unsigned char>& rgb = picture.rgb;
+    rgb.assign(static_cast<size_t>(width) * height * 3, 0);
     for (int y = 0; y < height; ++y) {
         const int sourceY = area.top + y;
         if (sourceY < 0 || sourceY >= surfaceHeight) continue;
@@ -60,44 +52,69 @@ std::vector<unsigned char> rgbRows(const D3DLOCKED_RECT& locked, int surfaceWidt
             out[2] = texel[0];
         }
     }
-    return rgb;
-}
-
-bool writeRgb(const char* path, int width, int height, const std::vector<unsigned char>& rgb) {
-    const size_t length = std::strlen(path);
-    const bool png = length > 4 && strcasecmp(path + length - 4, ".png") == 0;
-    return png ? stbi_write_png(path, width, height, 3, rgb.data(), width * 3) != 0
-               : stbi_write_bmp(path, width, height, 3, rgb.data()) != 0;
-}
-
-bool fail(const char* path, const char* reason) {
-    std::fprintf(stderr, "picture %s: %s\n", path, reason);
-    return false;
 }
 
 }  // namespace
 
-bool writeFramePicture(const char* path) {
+void takeOverPlatform(bool fixedClock, LONGLONG clockFrequency) {
+    win32SetAutoAnswerMessageBoxes(true);
+    win32UseVirtualCursor(true);
+    if (fixedClock) {
+        win32UseManualClock(true, clockFrequency);
+        win32SetManualClock(0, 0);
+    }
+}
+
+void setRunClock(LONGLONG counter, DWORD milliseconds) {
+    win32SetManualClock(counter, milliseconds);
+}
+
+void injectScriptCommand(const ScriptCommand& command) {
+    switch (command.action) {
+        case ScriptKey:
+            win32InjectKey(command.first, command.second != 0);
+            break;
+        case ScriptButton:
+            win32InjectButton(command.first, command.second != 0);
+            break;
+        case ScriptMouse:
+            win32InjectMouseMove(command.first, command.second);
+            break;
+        case ScriptWheel:
+            win32InjectWheel(command.first);
+            break;
+        case ScriptLoseDevice:
+            d3d8SetDeviceLost(true);
+            break;
+    }
+}
+
+// Our front buffer keeps the last presented picture, so nothing needs keeping beforehand.
+void pictureNextFrame() {}
+
+bool takeFramePicture(FramePicture& picture, const char*& reason) {
     RECT area;
     if (!d3dDevice || !mainWindow || !clientAreaOnScreen(area) || area.right <= area.left ||
-        area.bottom <= area.top)
-        return fail(path, "no window or device");
+        area.bottom <= area.top) {
+        reason = "no window or device";
+        return false;
+    }
     D3DDISPLAYMODE mode;
     IDirect3DSurface8* surface = nullptr;
     if (FAILED(d3dDevice->GetDisplayMode(&mode)) ||
-        FAILED(d3dDevice->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface)))
-        return fail(path, "no surface for the front buffer");
+        FAILED(d3dDevice->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface))) {
+        reason = "no surface for the front buffer";
+        return false;
+    }
     D3DLOCKED_RECT locked;
     if (FAILED(d3dDevice->GetFrontBuffer(surface)) ||
         FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         surface->Release();
-        return fail(path, "the front buffer cannot be read");
+        reason = "the front buffer cannot be read";
+        return false;
     }
-    const std::vector<unsigned char> rgb = rgbRows(locked, static_cast<int>(mode.Width),
-                                                   static_cast<int>(mode.Height), area);
+    copyRgbRows(locked, static_cast<int>(mode.Width), static_cast<int>(mode.Height), area, picture);
     surface->UnlockRect();
     surface->Release();
-    if (!writeRgb(path, area.right - area.left, area.bottom - area.top, rgb))
-        return fail(path, "cannot be written");
     return true;
 }

@@ -1,5 +1,5 @@
-// Pictures of a deterministic run: the window's part of the front buffer, right after a
-// frame was presented, written as PNG or BMP.
+// Pictures of a deterministic run: the window's picture of the frame just presented, written
+// as PNG or BMP.
 #pragma once
 
 // The picture the window shows, at its client size, into `path` (.png or .bmp by its

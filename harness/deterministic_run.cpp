@@ -1,0 +1,50 @@
+// The deterministic run around the message loop.
+#include "deterministic_run.h"
+
+#include "frame_pictures.h"
+#include "run_flags.h"
+#include "run_platform.h"
+
+#include "core/input_state.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr LONGLONG clockFrequency = 1000000;
+LONGLONG clockCounter = 0;
+
+bool clockIsFixed() {
+    return runFlags.fixedFrameTime > 0.0f;
+}
+
+void stepClock() {
+    clockCounter += std::llround(static_cast<double>(runFlags.fixedFrameTime) * clockFrequency);
+    setRunClock(clockCounter, static_cast<DWORD>(clockCounter / 1000));
+}
+
+bool pictureWanted(int frame) {
+    for (const ScheduledPicture& picture : runFlags.pictures)
+        if (picture.frame == frame) return true;
+    return false;
+}
+
+}  // namespace
+
+void beginDeterministicRun() {
+    if (!runFlags.deterministic) return;
+    clockCounter = 0;
+    takeOverPlatform(clockIsFixed(), clockFrequency);
+}
+
+void afterRunFrame(int frame) {
+    for (const ScheduledPicture& picture : runFlags.pictures)
+        if (picture.frame == frame) writeFramePicture(picture.path);
+    if (frame != 0 && frame == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
+    if (clockIsFixed()) stepClock();
+    for (const ScriptCommand& command : runFlags.script)
+        if (command.frame == frame + 1) injectScriptCommand(command);
+    if (pictureWanted(frame + 1)) pictureNextFrame();
+}

@@ -1,0 +1,31 @@
+// What a deterministic run needs of the platform under the program, implemented once over our
+// own layers and once over the real Win32 and Direct3D 8.
+#pragma once
+
+#include "input_script.h"
+
+#include <windows.h>
+
+#include <vector>
+
+// Message boxes answered with their default button (still written to stderr) and a cursor
+// that only the run moves; with a fixed clock, the performance counter and the millisecond
+// clock read what setRunClock set last.
+void takeOverPlatform(bool fixedClock, LONGLONG clockFrequency);
+void setRunClock(LONGLONG counter, DWORD milliseconds);
+
+// Delivers a script command through the platform's own message path.
+void injectScriptCommand(const ScriptCommand& command);
+
+// Called before the frame whose picture will be wanted, so a platform that reads the picture
+// before presenting can keep it.
+void pictureNextFrame();
+
+struct FramePicture {
+    int width;
+    int height;
+    std::vector<unsigned char> rgb;  // rows top first, three bytes a pixel
+};
+
+// The picture of the frame just presented; false with a reason when there is none.
+bool takeFramePicture(FramePicture& picture, const char*& reason);
