@@ -27,7 +27,8 @@ public:
     // pixel are held. The caller frees it with delete[].
     uint8_t* buildBmpFile(uint32_t& outSize) const;
 
-    // Byte `channel` of a pixel with x wrapped around and y clamped to the held rows.
+    // Byte `channel` of a pixel with x wrapped around and y clamped to the held rows; the
+    // channel is clamped to the pixel's bytes and an empty image gives 0.
     uint8_t sample(int x, int y, int channel) const;
     // The 3x3 neighbourhood weighted by w[0..8] (rows y-1, y, y+1) and scaled to 0..1.
     float filter3x3(int x, int y, int channel, const float w[9]) const;
@@ -58,3 +59,6 @@ private:
 // Upper bound on the bytes a reader allocates for a picture, checked before allocating, so a
 // broken header cannot ask for gigabytes.
 constexpr int64_t maxImageBytes = int64_t(1) << 28;
+// Longest edge a reader takes from a header it cannot check against the data (JPEG): no
+// texture of the devices we run on is longer.
+constexpr int32_t maxImageEdge = 16384;

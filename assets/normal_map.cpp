@@ -27,9 +27,12 @@ uint8_t packUnit(float component) { return static_cast<uint8_t>((component + 1.0
 }  // namespace
 
 uint8_t Image::sample(int x, int y, int channel) const {
-    const int wrappedX = (x + width) % width;
+    if (!pixels) return 0;
+    // Any x wraps, not only the one column either side the filters reach.
+    const int wrappedX = (x % width + width) % width;
     const int clampedY = y < 0 ? 0 : y >= height ? height - 1 : y;
-    return pixels[(static_cast<size_t>(clampedY) * width + wrappedX) * bytesPerPixel + channel];
+    const int clampedChannel = channel < 0 ? 0 : channel >= bytesPerPixel ? bytesPerPixel - 1 : channel;
+    return pixels[(static_cast<size_t>(clampedY) * width + wrappedX) * bytesPerPixel + clampedChannel];
 }
 
 float Image::filter3x3(int x, int y, int channel, const float w[9]) const {
@@ -45,6 +48,7 @@ void Image::makeNormalMap(int kernel, int channel, float strength) {
     uint8_t* normals = new (std::nothrow) uint8_t[static_cast<size_t>(width) * height * 3];
     if (!normals) return;
     if (channel >= bytesPerPixel) channel = bytesPerPixel - 1;
+    if (channel < 0) channel = 0;
     const KernelWeights& weights = kernelWeights[kernel >= 1 && kernel < 4 ? kernel - 1 : 3];
 
     for (int x = 0; x < width; ++x) {

@@ -85,21 +85,33 @@ TEST(NormalMap, StrengthScalesTheSlope) {
     EXPECT_EQ(texel(image, 3, 1), (Texel{119, 127, 254}));
 }
 
-TEST(NormalMap, ChannelPastThePixelReadsItsLastByte) {
-    Image image;
-    image.width = 8;
-    image.height = 3;
-    image.bytesPerPixel = 3;
-    image.bgrOrder = true;
-    image.pixels = new uint8_t[8 * 3 * 3];
-    for (int i = 0; i < 8 * 3; ++i) {
-        image.pixels[i * 3] = 200;            // flat
-        image.pixels[i * 3 + 1] = uint8_t(i * 13);  // noise
-        image.pixels[i * 3 + 2] = uint8_t(10 + i % 8);  // the ramp
+TEST(NormalMap, ChannelOutsideThePixelReadsItsNearestByte) {
+    struct Case {
+        const char* name;
+        int channel;
+        Texel inside;
+    };
+    // Byte 0 rises by 1 per column (dx = -8), byte 2 by 2 (dx = -16).
+    const Case cases[] = {{"past the last byte", 7, {119, 127, 254}},
+                          {"last byte", 2, {119, 127, 254}},
+                          {"negative", -1, {123, 127, 254}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        image.width = 8;
+        image.height = 3;
+        image.bytesPerPixel = 3;
+        image.bgrOrder = true;
+        image.pixels = new uint8_t[8 * 3 * 3];
+        for (int i = 0; i < 8 * 3; ++i) {
+            image.pixels[i * 3] = uint8_t(10 + i % 8);
+            image.pixels[i * 3 + 1] = uint8_t(i * 13);  // noise
+            image.pixels[i * 3 + 2] = uint8_t(10 + 2 * (i % 8));
+        }
+        image.makeNormalMap(0, c.channel, 1.0f);
+        EXPECT_FALSE(image.bgrOrder);
+        EXPECT_EQ(texel(image, 3, 1), c.inside);
     }
-    image.makeNormalMap(0, 7, 1.0f);
-    EXPECT_FALSE(image.bgrOrder);
-    EXPECT_EQ(texel(image, 3, 1), (Texel{123, 127, 254}));
 }
 
 TEST(ImageSampling, ColumnsWrapAndRowsClamp) {
@@ -108,7 +120,9 @@ TEST(ImageSampling, ColumnsWrapAndRowsClamp) {
     struct Case {
         int x, y, expected;
     };
-    const Case cases[] = {{-1, 1, 13}, {4, 1, 10}, {5, 0, 1}, {2, -1, 2}, {2, 3, 22}, {-1, 9, 23}};
+    // Columns further out than one width wrap as well.
+    const Case cases[] = {{-1, 1, 13}, {4, 1, 10},  {5, 0, 1},   {2, -1, 2},
+                          {2, 3, 22},  {-1, 9, 23}, {-5, 1, 13}, {-8, 2, 20}, {9, 0, 1}};
     for (const Case& c : cases) EXPECT_EQ(image.sample(c.x, c.y, 0), c.expected) << c.x << "," << c.y;
 }
 
