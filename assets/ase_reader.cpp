@@ -57,7 +57,8 @@ bool indicesBelow(const FaceIndices* faces, int32_t numFaces, int32_t limit) {
 // Every index must name an existing entry: the normal, tangent and drawing code index the
 // arrays without checks.
 bool indicesAreValid(const SceneObject& object) {
-    if ((object.numVertices > 0 && !object.vertices) || (object.numFaces > 0 && !object.faces))
+    // Vertices counted but not listed are harmless until faces refer to them.
+    if (object.numFaces > 0 && (!object.faces || (object.numVertices > 0 && !object.vertices)))
         return false;
     if (!indicesBelow(object.faces, object.numFaces, object.numVertices)) return false;
     if (object.texFaces && (!object.texVertices ||
@@ -212,18 +213,17 @@ private:
         return false;
     }
 
-    bool allocateSubMaterials(Material& material, const char* text) {
+    // A count of 0 or less, or one past the limit, leaves the material without sub-materials.
+    static bool allocateSubMaterials(Material& material, const char* text) {
         delete[] material.subMaterials;
         material.subMaterials = nullptr;
         material.numSubMaterials = 0;
-        int32_t count = 0;
-        if (!setCount(count, text, maxListCount, false)) return false;
-        if (count > 0) {
-            material.subMaterials = new (std::nothrow) Material[count]();
-            if (!material.subMaterials) return false;
-            for (int32_t k = 0; k < count; ++k) material.subMaterials[k].textureIndex = -1;
-        }
-        material.numSubMaterials = count;
+        const long count = std::strtol(text, nullptr, 10);
+        if (count <= 0 || count > maxListCount) return true;
+        material.subMaterials = new (std::nothrow) Material[count]();
+        if (!material.subMaterials) return false;
+        for (long k = 0; k < count; ++k) material.subMaterials[k].textureIndex = -1;
+        material.numSubMaterials = static_cast<int32_t>(count);
         return true;
     }
 

@@ -186,6 +186,23 @@ TEST(AseReader, MaterialsSubMaterialsAndSharedTextureNames) {
     EXPECT_EQ(model.drawingMaterial(-1), nullptr);
 }
 
+TEST(AseReader, SubMaterialCountsOutsideTheLimitsGiveNoSubMaterials) {
+    TempFolder folder;
+    for (const char* count : {"-1", "0", "2000000000"}) {
+        SCOPED_TRACE(count);
+        SceneModel model;
+        ASSERT_TRUE(readSceneText(model, folder,
+                                  std::string("*MATERIAL_LIST {\n*MATERIAL 0 {\n*NUMSUBMTLS ") + count +
+                                      "\n*SUBMATERIAL 0 {\n*MATERIAL_NAME \"sub\"\n}\n"
+                                      "*MATERIAL_NAME \"outer\"\n}\n}\n"));
+        ASSERT_EQ(model.materials.size(), 1);
+        EXPECT_STREQ(model.materials[0].name, "outer");
+        EXPECT_EQ(model.materials[0].numSubMaterials, 0);
+        EXPECT_EQ(model.materials[0].subMaterials, nullptr);
+        EXPECT_EQ(model.drawingMaterial(0), &model.materials[0]);
+    }
+}
+
 TEST(AseReader, DiffuseMapThatOpensKeepsItsPathWithForwardSlashes) {
     TempFolder folder;
     folder.write("sub\\wall.bmp", std::string("x"));  // a file whose name holds a backslash
@@ -391,7 +408,6 @@ TEST(AseReader, BrokenFilesFailTheRead) {
         {"more vertices than 16-bit indices reach", mesh + "*MESH_NUMVERTEX 65537\n}\n}\n"},
         {"negative face count", mesh + "*MESH_NUMFACES -1\n}\n}\n"},
         {"huge face count", mesh + "*MESH_NUMFACES 99999999999\n}\n}\n"},
-        {"huge sub-material count", "*MATERIAL_LIST {\n*MATERIAL 0 {\n*NUMSUBMTLS 2000000000\n}\n}\n"},
         {"face index past the vertices", triangleObject("f", unitTriangle).replace(
                                              triangleObject("f", unitTriangle).find("C:    2"), 7, "C:    3")},
         {"texture face index past the texture vertices",

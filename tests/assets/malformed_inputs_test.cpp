@@ -104,6 +104,11 @@ const SceneCase sceneCases[] = {
     {"DeeplyNestedBlocksCutOff", triangle + nested(200000, false), false, 1, 0},
     {"BinaryJunkWithAnOpenBrace", triangle + junk(3000, true) + "\n{\n", false, 1, 0},
     {"TruncatedInsideTheFaceList", triangle.substr(0, triangle.find("*MESH_FACE 0")), false, 0, 0},
+    // Vertices counted but neither listed nor used by a face: an object without vertices.
+    {"VerticesCountedWithoutListOrFaces",
+     "*GEOMOBJECT {\n*NODE_NAME \"v\"\n*MESH {\n*MESH_NUMVERTEX 3\n*MESH_NORMALS {\n"
+     "*MESH_VERTEXNORMAL 0 0 0 1\n}\n}\n}\n",
+     true, 1, 0},
     {"CountWithoutANumberLeavesFacesWithoutVertices",
      replaced(triangle, "*MESH_NUMVERTEX 3", "*MESH_NUMVERTEX "), false, 0, 0},
 };
