@@ -17,7 +17,6 @@ namespace {
 struct JpegErrors {
     jpeg_error_mgr standard;
     jmp_buf escape;
-    bool endedEarly;
 };
 
 [[noreturn]] void reportAndEscape(j_common_ptr decoder) {
@@ -25,13 +24,12 @@ struct JpegErrors {
     std::longjmp(reinterpret_cast<JpegErrors*>(decoder->err)->escape, 1);
 }
 
-// The library only warns when the data stops early and fills the rest of the picture in;
-// a truncated picture is a short read like in the other readers.
-void noteEndOfData(j_common_ptr decoder, int level) {
-    JpegErrors* errors = reinterpret_cast<JpegErrors*>(decoder->err);
-    if (level < 0 && errors->standard.msg_code == JWRN_JPEG_EOF) errors->endedEarly = true;
-    errors->standard.num_warnings += level < 0;
-    if (level < 0 && errors->standard.num_warnings == 1) (*errors->standard.output_message)(decoder);
+// The library only warns when the data stops early and would fill the rest of the picture
+// in, row by row; the data is gone, so the read fails at once.
+void noteWarning(j_common_ptr decoder, int level) {
+    if (level >= 0) return;
+    if (decoder->err->msg_code == JWRN_JPEG_EOF) reportAndEscape(decoder);
+    if (decoder->err->num_warnings++ == 0) (*decoder->err->output_message)(decoder);
 }
 
 struct Decoded {
@@ -47,8 +45,7 @@ bool decode(FILE* file, Decoded& out) {
     JpegErrors errors;
     decoder.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = reportAndEscape;
-    errors.standard.emit_message = noteEndOfData;
-    errors.endedEarly = false;
+    errors.standard.emit_message = noteWarning;
     out.pixels = nullptr;
     // Written after setjmp and read after the jump, so it must not live only in a register.
     uint8_t* volatile filled = nullptr;
@@ -60,9 +57,10 @@ bool decode(FILE* file, Decoded& out) {
     jpeg_CreateDecompress(&decoder, 62, sizeof decoder);
     jpeg_stdio_src(&decoder, file);
     jpeg_read_header(&decoder, TRUE);
-    // The header alone sizes the picture, so a small broken file must not ask for gigabytes
-    // (the library's own buffers grow with the picture too).
-    if (int64_t(decoder.image_width) * decoder.image_height * decoder.num_components > maxImageBytes) {
+    // The header alone sizes the picture, so a small broken file must not ask for a picture
+    // no texture can take (the library's own buffers grow with the picture too).
+    if (decoder.image_width > maxImageEdge || decoder.image_height > maxImageEdge ||
+        int64_t(decoder.image_width) * decoder.image_height * decoder.num_components > maxImageBytes) {
         jpeg_destroy_decompress(&decoder);
         return false;
     }
@@ -82,10 +80,6 @@ bool decode(FILE* file, Decoded& out) {
     out.height = static_cast<int32_t>(decoder.output_height);
     out.components = decoder.output_components;
     jpeg_destroy_decompress(&decoder);
-    if (errors.endedEarly) {
-        delete[] filled;
-        return false;
-    }
     out.pixels = filled;
     return true;
 }

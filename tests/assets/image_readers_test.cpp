@@ -2,6 +2,8 @@
 // length, the extension dispatch, and the in-memory BMP file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <functional>
 
 #include "asset_fixtures.h"
@@ -271,6 +273,60 @@ TEST(JpegReader, DecodingErrorIsAFailedReadNotTheEndOfTheProcess) {
     EXPECT_FALSE(image.loadJpeg(folder.write("bad.jpg", std::string("not a picture at all")).c_str()));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(image.pixels, nullptr);
+}
+
+// The frame header (FFC0) holds height then width, big-endian.
+Bytes withFrameSize(Bytes file, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            file[i + 5] = uint8_t(height >> 8);
+            file[i + 6] = uint8_t(height);
+            file[i + 7] = uint8_t(width >> 8);
+            file[i + 8] = uint8_t(width);
+            return file;
+        }
+    ADD_FAILURE() << "no frame header";
+    return file;
+}
+
+TEST(JpegReader, PicturesWiderOrTallerThanAnyTextureAreRefused) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        int width, height;
+        bool loads;
+    };
+    const Case cases[] = {{"longest edge wide", 16384, 8, true},
+                          {"one column more", 16385, 8, false},
+                          {"one row more", 8, 16385, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = jpegFile(c.width, c.height, 1, Bytes(size_t(c.width) * c.height, 90));
+        Image image;
+        EXPECT_EQ(image.loadJpeg(folder.write("wide.jpg", file).c_str()), c.loads);
+    }
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(JpegReader, DataEndingAfterTheHeaderStopsTheReadAtOnce) {
+    TempFolder folder;
+    // An 8 x 8 file whose header claims the largest picture the limits allow (256 MB), cut
+    // where its scan ends: filling the picture in would touch all of it.
+    Bytes file = withFrameSize(jpegFile(8, 8, 1, Bytes(64, 90)), 16384, 16384);
+    file.resize(file.size() - 2);  // no end marker
+    const std::string path = folder.write("claims.jpg", file);
+    const long before = peakResidentKilobytes();
+    Image image;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(image.loadJpeg(path.c_str()));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+    EXPECT_NE(messages.find("Premature end of JPEG file"), std::string::npos) << messages;
 }
 
 // Every proper prefix of a valid file is a failed read and leaves no pixels.
