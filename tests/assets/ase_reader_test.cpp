@@ -321,6 +321,63 @@ TEST(AseReader, ZeroCountListsAreSkippedWhole) {
     EXPECT_STREQ(model.objects[1].name, "next");
 }
 
+TEST(AseReader, SkippedBlockWhoseOpeningLineAlsoClosesEndsTheBlockAroundIt) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string material;
+        const char* firstName;
+    };
+    // The skip reads on to the next line holding '}'; then the block around it tests the
+    // opening line, finds '}' there too, and ends as well.
+    const Case cases[] = {
+        {"skipped one-line block", "*MATERIAL_NAME \"a\"\n*MAP_BUMP { }\n*MATERIAL_NAME \"b\"\n}\n", "a"},
+        // Nested in a skipped block: the one-line block ends the skip, not the material.
+        {"one-line block inside a skipped block",
+         "*MATERIAL_NAME \"a\"\n*MAP_BUMP {\n*MAP_X { }\n*MATERIAL_NAME \"b\"\n}\n*MATERIAL_NAME \"c\"\n}\n",
+         "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneModel model;
+        ASSERT_TRUE(readSceneText(model, folder,
+                                  "*MATERIAL_LIST {\n*MATERIAL 0 {\n" + c.material +
+                                      "*MATERIAL 1 {\n*MATERIAL_NAME \"next\"\n}\n}\n" +
+                                      triangleObject("after", unitTriangle)));
+        ASSERT_EQ(model.materials.size(), 2);
+        EXPECT_STREQ(model.materials[0].name, c.firstName);
+        EXPECT_STREQ(model.materials[1].name, "next");
+        ASSERT_EQ(model.objects.size(), 1);
+        EXPECT_STREQ(model.objects[0].name, "after");
+    }
+}
+
+TEST(AseReader, LinesEndingInCarriageReturnAndLineFeedReadTheSame) {
+    TempFolder folder;
+    const std::string text = materials + triangleObject("t", unitTriangle,
+                                                        "\t\t*MESH_NUMTVERTEX 1\n\t\t*MESH_TVERTLIST {\n"
+                                                        "\t\t\t*MESH_TVERT 0\t0.5\t0.25\t0.0\n\t\t}\n") +
+                             lightObject("Omni", "\t\t*LIGHT_COLOR 0.5\t0.25\t0.75\n\t\t*LIGHT_ATTNEND 7.5\n");
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    SceneModel model;
+    ASSERT_TRUE(readSceneText(model, folder, crlf));
+    ASSERT_EQ(model.materials.size(), 3);
+    EXPECT_STREQ(model.materials[0].name, "multi");
+    EXPECT_STREQ(model.materials[0].subMaterials[1].name, "second");
+    EXPECT_FLOAT_EQ(model.materials[1].ambient.b, 0.3f);
+    ASSERT_EQ(model.textureNames.size(), 1);
+    EXPECT_EQ(std::string(model.textureNames[0]), folder.path() + "wall.bmp");
+    ASSERT_EQ(model.objects.size(), 1);
+    EXPECT_STREQ(model.objects[0].name, "t");
+    EXPECT_EQ(model.objects[0].vertices[2], (Vec3{1, 6, 3}));
+    EXPECT_EQ(model.objects[0].faces[0].c, 2);
+    EXPECT_FLOAT_EQ(model.objects[0].texVertices[0].v, 0.25f);
+    ASSERT_EQ(model.lights.size(), 1);
+    EXPECT_FLOAT_EQ(model.lights[0].color.b, 0.75f);
+    EXPECT_FLOAT_EQ(model.lights[0].range, 7.5f);
+}
+
 TEST(AseReader, FileNormalsAreTurnedByTheNodeMatrix) {
     TempFolder folder;
     SceneModel model;

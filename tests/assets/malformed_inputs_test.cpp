@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,9 @@ const SceneCase sceneCases[] = {
      replaced(triangle, "*MESH_NUMVERTEX 3", "*MESH_NUMVERTEX "), false, 0, 0},
 };
 
+// Table cases print as their names.
+void PrintTo(const SceneCase& c, std::ostream* out) { *out << c.name; }
+
 class MalformedScene : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(MalformedScene, LoadsOrFailsCleanly) {
@@ -195,6 +199,8 @@ const SceneTextureCase sceneTextureCases[] = {
      "ERROR: Couldn't create normal map to %swall.tga"},
 };
 
+void PrintTo(const SceneTextureCase& c, std::ostream* out) { *out << c.name; }
+
 class MalformedSceneTexture : public OnADevice,
                               public ::testing::WithParamInterface<SceneTextureCase> {};
 
@@ -238,6 +244,8 @@ const FontCase fontCases[] = {
     {"ZeroHeight", plainBmp(16, 0)},
     {"BinaryJunk", junkBytes(4000)},
 };
+
+void PrintTo(const FontCase& c, std::ostream* out) { *out << c.name; }
 
 class MalformedFont : public OnADevice, public ::testing::WithParamInterface<FontCase> {};
 
