@@ -186,7 +186,7 @@ class Decoder {
   bool checkRegister(uint32_t type, uint32_t number, uint32_t count, size_t at, const char* role) {
     if (count == 0)
       return failAt(at, std::string(registerTypeName(type, pixel_)) + " register (type " +
-                            std::to_string(type) + ") cannot be a " + role + " here");
+                            std::to_string(registerTypeIndex(type)) + ") cannot be a " + role + " here");
     if (number >= count)
       return failAt(at, std::string(role) + " " + registerTypeName(type, pixel_) + " register " +
                             std::to_string(number) + " is out of range (" +

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-// d3d8.h first: the token header defines its version macros only where d3d8.h has not.
 #include <d3d8.h>
 
 #include "shader_opcodes.h"

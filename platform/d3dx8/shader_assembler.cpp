@@ -42,16 +42,16 @@ bool parseFloat(const std::string& text, float& value) {
 }
 
 uint32_t encodeDestination(const AssembledDestination& destination) {
-  return parameterBit | (destination.registerType << D3DSP_REGTYPE_SHIFT) |
+  return parameterBit | destination.registerType |
          destination.registerNumber | (destination.writeMask << 16) |
-         (destination.saturate ? D3DSPDM_SATURATE : 0u) |
+         (destination.saturate ? uint32_t{D3DSPDM_SATURATE} : 0u) |
          ((static_cast<uint32_t>(destination.shift) & 0xFu) << D3DSP_DSTSHIFT_SHIFT);
 }
 
 uint32_t encodeSource(const AssembledSource& source) {
-  return parameterBit | (source.registerType << D3DSP_REGTYPE_SHIFT) | source.registerNumber |
+  return parameterBit | source.registerType | source.registerNumber |
          (source.swizzle << D3DSP_SWIZZLE_SHIFT) | source.modifier |
-         (source.relative ? D3DVS_ADDRMODE_RELATIVE : 0u);
+         (source.relative ? uint32_t{D3DVS_ADDRMODE_RELATIVE} : 0u);
 }
 
 class ShaderAssembler {

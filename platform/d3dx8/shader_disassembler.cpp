@@ -109,7 +109,7 @@ class Disassembler {
     const uint32_t type = parameterRegisterType(parameter);
     const uint32_t number = parameterRegisterNumber(parameter);
     if (findShaderRegisterFile(versionBit_, type, number) == nullptr) {
-      error_ = "register type " + std::to_string(type) + " number " + std::to_string(number) +
+      error_ = "register type " + std::to_string(registerTypeIndex(type)) + " number " + std::to_string(number) +
                " does not exist in " + shaderVersionName(versionBit_);
       return false;
     }

@@ -490,7 +490,7 @@ std::string shaderRegisterText(uint32_t versionBit, uint32_t registerType,
   const ShaderRegisterFile* file = findShaderRegisterFile(versionBit, registerType,
                                                           registerNumber);
   if (file == nullptr) {
-    return "register(" + std::to_string(registerType) + ", " + std::to_string(registerNumber) +
+    return "register(" + std::to_string(registerTypeIndex(registerType)) + ", " + std::to_string(registerNumber) +
            ")";
   }
   if (relative) return std::string(file->name) + "[a0.x + " + std::to_string(registerNumber) + "]";

@@ -137,6 +137,9 @@ const BrokenStream brokenStreams[] = {
     {{0xFFFF0101, 0x00000001, 0x800F0000}, "token 3: expected a parameter token"},
     {{0xFFFF0101}, "token 1: missing end token"},
     {{0xFFFF0101, 0x00000001, 0x800F0000, 0x90E40000}, "token 4: missing end token"},
+    // Bits 11-12 are part of the register number here, not of its type.
+    {{0xFFFF0101, 0x00000001, 0x800F1800, 0x90E40000, 0x0000FFFF},
+     "token 2: register type 0 number 6144 does not exist in ps.1.1"},
     // texld's shape is a ps.1.4 one: in ps.1.1 its source token is read as the next instruction.
     {{0xFFFF0101, 0x00000042, 0x800F0000, 0xB0E40000, 0x0000FFFF},
      "token 3: unknown instruction token 0xB0E40000 in ps.1.1"},
@@ -145,8 +148,6 @@ const BrokenStream brokenStreams[] = {
      "token 1: unknown instruction token 0x40000001 in vs.1.1"},
     {{0xFFFF0101, 0x00000001, 0x800F0002, 0x90E40000, 0x0000FFFF},
      "token 2: register type 0 number 2 does not exist in ps.1.1"},
-    {{0xFFFF0101, 0x00000001, 0x800F1800, 0x90E40000, 0x0000FFFF},
-     "token 2: register type 24 number 0 does not exist in ps.1.1"},
     {{0xFFFF0101, 0x00000001, 0x850F0000, 0x90E40000, 0x0000FFFF},
      "token 2: unknown destination modifier in 0x850F0000"},
     {{0xFFFF0101, 0x00000001, 0x800F0000, 0x9BE40000, 0x0000FFFF},

@@ -38,13 +38,13 @@ constexpr uint32_t wwww = swizzle(3, 3, 3, 3);
 
 inline uint32_t dst(uint32_t type, uint32_t number, uint32_t mask = 0xF, bool saturate = false,
                     int shift = 0) {
-  return 0x80000000u | (type << 28) | number | (mask << 16) | (saturate ? 1u << 20 : 0u) |
+  return 0x80000000u | type | number | (mask << 16) | (saturate ? 1u << 20 : 0u) |
          ((static_cast<uint32_t>(shift) & 0xFu) << 24);
 }
 
 inline uint32_t src(uint32_t type, uint32_t number, uint32_t modifier = D3DSPSM_NONE,
                     uint32_t sourceSwizzle = identity) {
-  return 0x80000000u | (type << 28) | number | sourceSwizzle | modifier;
+  return 0x80000000u | type | number | sourceSwizzle | modifier;
 }
 
 inline uint32_t relative(uint32_t number, uint32_t sourceSwizzle = identity) {
