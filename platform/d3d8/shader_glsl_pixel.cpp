@@ -69,6 +69,9 @@ class PixelEmitter {
       if (temporaries_ & (1u << i)) out_.line("vec4 r" + number(i) + " = vec4(0.0);");
     for (uint32_t i = 0; i < 4; ++i)
       if (analysis_.textureRegistersWritten & (1u << i)) out_.line("vec4 t" + number(i) + " = vec4(0.0);");
+    // Declared once here: a stage may hold a pad row of more than one texm* sequence.
+    for (uint32_t i = 0; i < 4; ++i)
+      if (padStages() & (1u << i)) out_.line("float pad" + number(i) + " = 0.0;");
     for (const InstructionGroup& group : analysis_.groups) emitGroup(group);
     out_.line("fragColor = clamp(r0, 0.0, 1.0);");
     out_.line("}", 0);
@@ -221,7 +224,7 @@ class PixelEmitter {
         assign(t, sample + "(vec3(" + u + ", " + v + ", 0.0))");
         if (instruction.info->opcode == D3DSIO_TEXBEML) {
           const std::string l = "psBumpEnvLuminance[" + number(stage) + "]";
-          out_.line(t + ".xyz *= " + s + ".z * " + l + ".x + " + l + ".y;");
+          out_.line(t + " *= " + s + ".z * " + l + ".x + " + l + ".y;");
         }
         return;
       }
@@ -229,7 +232,7 @@ class PixelEmitter {
       case D3DSIO_TEXREG2GB: return assign(t, sample + "(vec3(" + s + ".y, " + s + ".z, 0.0))");
       case D3DSIO_TEXREG2RGB: return assign(t, sample + "(" + s + ".xyz)");
       case D3DSIO_TEXM3x2PAD:
-      case D3DSIO_TEXM3x3PAD: out_.line("float pad" + number(stage) + " = " + row + ";"); return;
+      case D3DSIO_TEXM3x3PAD: out_.line("pad" + number(stage) + " = " + row + ";"); return;
       case D3DSIO_TEXM3x2TEX:
         return assign(t, sample + "(vec3(pad" + number(stage - 1) + ", " + row + ", 0.0))");
       case D3DSIO_TEXM3x2DEPTH:
@@ -257,6 +260,16 @@ class PixelEmitter {
       case D3DSIO_TEXDP3: return assign(t, "clamp(vec4(" + row + "), -" + limit_ + ", " + limit_ + ")");
       default: return;
     }
+  }
+
+  uint32_t padStages() const {
+    uint32_t stages = 0;
+    for (const DecodedInstruction& instruction : shader_.instructions) {
+      const uint32_t opcode = instruction.info->opcode;
+      if (opcode == D3DSIO_TEXM3x2PAD || opcode == D3DSIO_TEXM3x3PAD)
+        stages |= 1u << instruction.destination.registerNumber;
+    }
+    return stages;
   }
 
   // The 3x3 product: the two pad rows before this stage and this stage's row.

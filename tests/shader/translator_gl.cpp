@@ -2,6 +2,7 @@
 #include "translator_gl.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cctype>
 #include <epoxy/gl.h>
 
@@ -190,9 +191,16 @@ bool runPixelShader(const std::vector<uint32_t>& tokens, const PixelRun& run, Pi
   glUniform4fv(glGetUniformLocation(program, "testD0"), 1, run.diffuse.data());
   glUniform4fv(glGetUniformLocation(program, "testD1"), 1, run.specular.data());
   glUniform4fv(glGetUniformLocation(program, "testT"), 8, run.coordinates[0].data());
-  glUniform4fv(glGetUniformLocation(program, "psC"), 8, run.constants[0].data());
+  // def constants replace the run's, as the device loads them when the shader is set.
+  Vec4 constants[8];
+  std::copy(std::begin(run.constants), std::end(run.constants), constants);
+  for (const ConstantDefinition& definition : translation.constants)
+    std::copy(std::begin(definition.value), std::end(definition.value), constants[definition.registerNumber].begin());
+  glUniform4fv(glGetUniformLocation(program, "psC"), 8, constants[0].data());
   const GLint bump = glGetUniformLocation(program, "psBumpEnvMat");
   if (bump >= 0) glUniform4fv(bump, 8, run.bumpMatrix[0].data());
+  const GLint luminance = glGetUniformLocation(program, "psBumpEnvLuminance");
+  if (luminance >= 0) glUniform2fv(luminance, 8, run.bumpLuminance[0].data());
   setSamplers(program, run.kinds);
   GLuint textures[shaderTextureStageCount] = {};
   for (int stage = 0; stage < shaderTextureStageCount; ++stage) {

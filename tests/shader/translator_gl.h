@@ -26,6 +26,7 @@ struct PixelRun {
   TextureKind kinds[shaderTextureStageCount] = {};
   Vec4 texelColour[shaderTextureStageCount] = {};  // top-left texel of each 2D stage
   Vec4 bumpMatrix[8] = {};                         // (00, 01, 10, 11)
+  std::array<float, 2> bumpLuminance[8] = {};      // (scale, offset)
   Vec4 clearColour = {0.125f, 0.25f, 0.375f, 0.5f};
 };
 

@@ -122,6 +122,28 @@ void flipEveryBit(const std::vector<uint32_t>& valid, bool vertex) {
   }
 }
 
+// The translator takes what the token layout allows, more than the assembler's counts: two
+// texm3x2 sequences on the same stages reuse the pad row of stage 1.
+TEST(TranslatedGlsl, TwoMatrixSequencesOnTheSameStagesCompile) {
+  if (!translatorGlAvailable()) GTEST_SKIP() << "no GL 3.3 context";
+  const std::vector<uint32_t> twice = {
+      ps11,
+      D3DSIO_TEX, dst(T, 0),
+      D3DSIO_TEXM3x2PAD, dst(T, 1), src(T, 0), D3DSIO_TEXM3x2TEX, dst(T, 2), src(T, 0),
+      D3DSIO_TEXM3x2PAD, dst(T, 1), src(T, 0), D3DSIO_TEXM3x2TEX, dst(T, 2), src(T, 0),
+      D3DSIO_MOV, dst(R, 0), src(T, 2),
+      end};
+  const TextureKind kinds[8] = {TextureKind::Texture2D, TextureKind::Texture2D,
+                                TextureKind::Texture2D};
+  PixelShaderTranslation pixel;
+  VertexShaderTranslation vertex;
+  std::string error;
+  ASSERT_TRUE(translatePixelShader(twice, kinds, pixel, error)) << error;
+  ASSERT_TRUE(translateVertexShader(declaration, vertexShader, 96, vertex, error)) << error;
+  std::string log;
+  EXPECT_TRUE(linkGlsl(vertex.glsl, pixel.glsl, log)) << log;
+}
+
 TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAPixelShader) { flipEveryBit(pixelShader, false); }
 
 TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAVertexShader) { flipEveryBit(vertexShader, true); }

@@ -283,6 +283,15 @@ const PixelCase cases[] = {
        r.bumpMatrix[1] = {0, 0, 1, 0};  // only BUMPENVMAT10
      },
      red},
+    {"texbeml scales all four channels by the luminance term",
+     program(ps11, {D3DSIO_TEX, dst(T, 0), D3DSIO_TEXBEML, dst(T, 1), src(T, 0),
+                    D3DSIO_MOV, dst(R, 0), src(T, 1)}),
+     [](PixelRun& r) {
+       texture2D(r, 0, {0, 0, 0.5f, 1});
+       texture2D(r, 1);                   // (0.25, 0.5, 0.75, 1) at these coordinates
+       r.bumpLuminance[1] = {0.5f, 0.25f};  // 0.5 * 0.5 + 0.25 = 0.5
+     },
+     {0.125f, 0.25f, 0.375f, 0.5f}},
 
     // ps.1.4
     {"texcrd then a phase 2 texld with a temporary as coordinates",
