@@ -135,8 +135,8 @@ class Analyser {
     switch (destination.registerType) {
       case D3DSPR_TEMP: analysis_.temporariesWritten |= 1u << destination.registerNumber; break;
       case D3DSPR_ADDR:
-        if (opcode != D3DSIO_MOV || destination.writeMask != 1)
-          return failAt(index, "a0.x can only be written by mov");
+        if (opcode != D3DSIO_MOV) return failAt(index, "only mov can write a0");
+        if (destination.writeMask != 1) return failAt(index, "a0 must be written as a0.x");
         addressWritten_ = true;
         analysis_.usesAddressRegister = true;
         break;

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "shader_lexer.h"
 #include "shader_opcodes.h"
@@ -33,12 +35,47 @@ uint32_t parseVersionToken(const std::string& word) {
                         : D3DPS_VERSION(major - '0', minor - '0');
 }
 
-bool parseFloat(const std::string& text, float& value) {
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  const auto result = std::from_chars(begin, end, value);
-  return result.ec == std::errc() && result.ptr == end;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal literals as shader authors write them: "1", ".5", "1.", "-0.0", "2.5e-3", "1.0f".
+// No nan, inf or hexadecimal forms, which from_chars alone would take.
+bool isDecimalLiteral(std::string_view text) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i - start;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissaDigits = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissaDigits += digits();
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i < text.size() && (text[i] == 'f' || text[i] == 'F')) ++i;
+  return i == text.size();
+}
+
+enum class LiteralResult { Ok, NotANumber, OutOfRange };
+
+LiteralResult parseDefinitionValue(const std::string& text, float& value) {
+  if (!isDecimalLiteral(text)) return LiteralResult::NotANumber;
+  std::string_view digits = text;
+  if (digits.front() == '+') digits.remove_prefix(1);
+  if (digits.back() == 'f' || digits.back() == 'F') digits.remove_suffix(1);
+  double wide = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+  if (result.ec != std::errc() || !(std::fabs(wide) <= std::numeric_limits<float>::max())) {
+    return LiteralResult::OutOfRange;
+  }
+  value = static_cast<float>(wide);
+  return LiteralResult::Ok;
 }
 
 uint32_t encodeDestination(const AssembledDestination& destination) {
@@ -229,9 +266,15 @@ class ShaderAssembler {
     }
     destination.registerNumber = operand.number;
     for (size_t i = 0; i < 4; ++i) {
-      if (!parseFloat(statement.operands[i + 1], instruction.definedValues[i])) {
-        error = "'def' needs four numbers, not '" + statement.operands[i + 1] + "'";
-        return false;
+      const std::string& text = statement.operands[i + 1];
+      switch (parseDefinitionValue(text, instruction.definedValues[i])) {
+        case LiteralResult::Ok: break;
+        case LiteralResult::NotANumber:
+          error = "'def' needs four numbers, not '" + text + "'";
+          return false;
+        case LiteralResult::OutOfRange:
+          error = "'def' value '" + text + "' is beyond the float range";
+          return false;
       }
     }
     return true;
@@ -261,21 +304,14 @@ class ShaderAssembler {
   }
 
   void encode(const AssembledInstruction& instruction) {
-    uint32_t opcode = instruction.info->opcode;
-    std::vector<AssembledSource> sources = instruction.sources;
-    // Vertex shaders carry sub as add of the negated second source.
-    if (opcode == D3DSIO_SUB && versionBit_ == VertexShader11) {
-      opcode = D3DSIO_ADD;
-      sources[1].modifier = sources[1].modifier == D3DSPSM_NEG ? D3DSPSM_NONE : D3DSPSM_NEG;
-    }
-    tokens_.push_back(opcode | (instruction.coissued ? D3DSI_COISSUE : 0u));
+    tokens_.push_back(instruction.info->opcode | (instruction.coissued ? D3DSI_COISSUE : 0u));
     if (instruction.info->family == InstructionFamily::Definition) {
       tokens_.push_back(encodeDestination(instruction.destination));
       for (float value : instruction.definedValues) tokens_.push_back(std::bit_cast<uint32_t>(value));
       return;
     }
     if (instruction.hasDestination) tokens_.push_back(encodeDestination(instruction.destination));
-    for (const AssembledSource& source : sources) tokens_.push_back(encodeSource(source));
+    for (const AssembledSource& source : instruction.sources) tokens_.push_back(encodeSource(source));
   }
 
   void addError(int line, const std::string& message) {

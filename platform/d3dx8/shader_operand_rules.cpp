@@ -138,8 +138,8 @@ bool checkDestinationMask(uint32_t versionBit, const ShaderInstructionInfo& info
   const uint32_t mask = destination.writeMask;
   const uint32_t opcode = info.opcode;
   if (versionBit == VertexShader11) {
-    if (destination.registerType == D3DSPR_ADDR && mask != 0x1 && mask != maskAll) {
-      error = "the address register is written as a0.x";
+    if (destination.registerType == D3DSPR_ADDR && mask != 0x1) {
+      error = "a0 must be written as a0.x";
       return false;
     }
     return true;

@@ -27,7 +27,10 @@ void ShaderProgramRules::addInstruction(const AssembledInstruction& instruction,
   checkTemporariesRead(instruction, line, errors);
   checkMatrixSequence(instruction, line, errors);
   checkPhaseRules(instruction, line, errors);
+  checkInstructionCounts(instruction, line, errors);
+  checkTextureRegistersRead(instruction, line, errors);
   recordWrites(instruction);
+  lastLine_ = line;
 }
 
 void ShaderProgramRules::finish(std::vector<ShaderRuleError>& errors) {
@@ -36,6 +39,14 @@ void ShaderProgramRules::finish(std::vector<ShaderRuleError>& errors) {
   }
   if (bemLine_ != 0 && !sawPhase_) {
     errors.push_back({bemLine_, "'bem' must be in the first phase, before 'phase'"});
+  }
+  if (texldFromTemporaryLine_ != 0 && !sawPhase_) {
+    errors.push_back({texldFromTemporaryLine_,
+                      "texld coordinates r" + std::to_string(texldFromTemporaryNumber_) +
+                          " must be written in the first phase, but there is no 'phase'"});
+  }
+  if (versionBit_ == VertexShader11 && !positionWritten_) {
+    errors.push_back({lastLine_, "the vertex shader never writes oPos"});
   }
 }
 
@@ -79,6 +90,8 @@ void ShaderProgramRules::checkCoissue(const AssembledInstruction& instruction, i
       errors.push_back({line, "co-issue '+' exists only in pixel shaders"});
     } else if (!pairable) {
       errors.push_back({line, quoted(instruction.info->name) + " cannot be co-issued"});
+    } else if (!sawExecutable_) {
+      errors.push_back({line, "the first instruction cannot be co-issued"});
     } else if (!previousCanPair_) {
       errors.push_back({line, "'+' must follow an arithmetic instruction that is not itself "
                               "co-issued"});
@@ -92,8 +105,10 @@ void ShaderProgramRules::checkCoissue(const AssembledInstruction& instruction, i
       }
     }
     previousCanPair_ = false;
+    sawExecutable_ = true;
     return;
   }
+  if (instruction.info->family != InstructionFamily::Definition) sawExecutable_ = true;
   previousCanPair_ = pairable && isPixelShaderVersion(versionBit_);
   previousWriteMask_ = instruction.destination.writeMask;
 }
@@ -105,10 +120,15 @@ void ShaderProgramRules::checkTemporariesRead(const AssembledInstruction& instru
       errors.push_back({line, "r" + std::to_string(number) + " is read before it is written"});
     }
   };
+  bool readsAddress = false;
   for (const AssembledSource& source : instruction.sources) {
     if (source.registerType == D3DSPR_TEMP && source.registerNumber < 32) {
       requireWritten(source.registerNumber);
     }
+    readsAddress |= source.relative;
+  }
+  if (readsAddress && !addressWritten_) {
+    errors.push_back({line, "a0 is read before it is written"});
   }
   // texkill and texdepth read the register they name as destination.
   const uint32_t opcode = instruction.info->opcode;
@@ -174,6 +194,10 @@ void ShaderProgramRules::checkPhaseRules(const AssembledInstruction& instruction
     const AssembledSource& source = instruction.sources[0];
     if (source.registerType == D3DSPR_TEMP) {
       phaseTwoOnly("texld can read r# coordinates only after 'phase'");
+      if (!sawPhase_ && texldFromTemporaryLine_ == 0) {
+        texldFromTemporaryLine_ = line;
+        texldFromTemporaryNumber_ = source.registerNumber;
+      }
       if (sawPhase_ && source.registerNumber < 32 &&
           (temporariesBeforePhase_ & (1u << source.registerNumber)) == 0) {
         errors.push_back({line, "texld coordinates r" + std::to_string(source.registerNumber) +
@@ -217,11 +241,75 @@ void ShaderProgramRules::checkPhaseRules(const AssembledInstruction& instruction
   }
 }
 
+void ShaderProgramRules::checkInstructionCounts(const AssembledInstruction& instruction, int line,
+                                                std::vector<ShaderRuleError>& errors) {
+  const InstructionFamily family = instruction.info->family;
+  if (family == InstructionFamily::Phase) {
+    textureCount_ = 0;
+    arithmeticCount_ = 0;
+    return;
+  }
+  if (family == InstructionFamily::Definition || countErrorGiven_) return;
+  const bool inPhase = versionBit_ == PixelShader14;
+  const char* where = inPhase ? (sawPhase_ ? " in the second phase" : " in a phase") : "";
+  if (versionBit_ == VertexShader11) {
+    if (++arithmeticCount_ > 128) {
+      errors.push_back({line, "more than 128 instructions in vs.1.1"});
+      countErrorGiven_ = true;
+    }
+    return;
+  }
+  if (family == InstructionFamily::TextureAddress) {
+    const int limit = inPhase ? 6 : 4;
+    if (++textureCount_ > limit) {
+      errors.push_back({line, "more than " + std::to_string(limit) + " texture instructions" +
+                                  where + " in " + shaderVersionName(versionBit_)});
+      countErrorGiven_ = true;
+    }
+    return;
+  }
+  // The second of a co-issued pair shares its partner's slot.
+  if (!instruction.coissued && ++arithmeticCount_ > 8) {
+    errors.push_back({line, std::string("more than 8 arithmetic instructions") + where + " in " +
+                                shaderVersionName(versionBit_) +
+                                " (a co-issued pair counts as one)"});
+    countErrorGiven_ = true;
+  }
+}
+
+void ShaderProgramRules::checkTextureRegistersRead(const AssembledInstruction& instruction,
+                                                   int line,
+                                                   std::vector<ShaderRuleError>& errors) {
+  if (!isPixelShaderVersion(versionBit_) || versionBit_ == PixelShader14) return;
+  const uint32_t opcode = instruction.info->opcode;
+  const bool bump = opcode == D3DSIO_TEXBEM || opcode == D3DSIO_TEXBEML;
+  for (const AssembledSource& source : instruction.sources) {
+    if (source.registerType != D3DSPR_TEXTURE || source.registerNumber >= 32) continue;
+    const uint32_t bit = 1u << source.registerNumber;
+    const std::string name = "t" + std::to_string(source.registerNumber);
+    if ((textureRegistersWritten_ & bit) == 0) {
+      errors.push_back({line, name + " is read before a texture instruction writes it"});
+    } else if ((bumpSourcesRead_ & bit) != 0 && !bump) {
+      errors.push_back({line, name + " was read by texbem or texbeml, so only they may read it"});
+    }
+    if (bump) bumpSourcesRead_ |= bit;
+  }
+}
+
 void ShaderProgramRules::recordWrites(const AssembledInstruction& instruction) {
   if (!instruction.hasDestination) return;
   const AssembledDestination& destination = instruction.destination;
   const uint32_t opcode = instruction.info->opcode;
   if (opcode == D3DSIO_TEXKILL || opcode == D3DSIO_TEXDEPTH) return;
+  if (versionBit_ == VertexShader11) {
+    positionWritten_ |= destination.registerType == D3DSPR_RASTOUT &&
+                        destination.registerNumber == D3DSRO_POSITION;
+    addressWritten_ |= destination.registerType == D3DSPR_ADDR;
+  }
+  if (isTexture(instruction) && destination.registerType == D3DSPR_TEXTURE &&
+      destination.registerNumber < 32) {
+    textureRegistersWritten_ |= 1u << destination.registerNumber;
+  }
   if (destination.registerType == D3DSPR_TEMP && destination.registerNumber < 32) {
     temporariesWritten_ |= 1u << destination.registerNumber;
   }

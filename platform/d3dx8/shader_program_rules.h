@@ -46,7 +46,8 @@ class ShaderProgramRules {
   // Checks one instruction against what came before it and records it; problems go to errors.
   void addInstruction(const AssembledInstruction& instruction, int line,
                       std::vector<ShaderRuleError>& errors);
-  // Checks what only the whole program shows (an unfinished texm* sequence, bem without phase).
+  // Checks what only the whole program shows (an unfinished texm* sequence, bem without phase,
+  // a vertex program without oPos).
   void finish(std::vector<ShaderRuleError>& errors);
 
  private:
@@ -60,6 +61,10 @@ class ShaderProgramRules {
                            std::vector<ShaderRuleError>& errors);
   void checkPhaseRules(const AssembledInstruction& instruction, int line,
                        std::vector<ShaderRuleError>& errors);
+  void checkInstructionCounts(const AssembledInstruction& instruction, int line,
+                              std::vector<ShaderRuleError>& errors);
+  void checkTextureRegistersRead(const AssembledInstruction& instruction, int line,
+                                 std::vector<ShaderRuleError>& errors);
   void recordWrites(const AssembledInstruction& instruction);
 
   uint32_t versionBit_;
@@ -83,4 +88,18 @@ class ShaderProgramRules {
   uint32_t temporariesWritten_ = 0;        // bit per r#
   uint32_t temporariesBeforePhase_ = 0;    // ps.1.4: r# written in phase 1
   uint32_t textureSelectorKinds_[6] = {};  // ps.1.4: 0 unseen, 1 .xyz, 2 .xyw per t#
+  // ps.1.4: the first texld reading r# before any phase marker; without a marker it reads
+  // nothing a previous phase wrote.
+  int texldFromTemporaryLine_ = 0;
+  uint32_t texldFromTemporaryNumber_ = 0;
+  // Instructions of the program (vs.1.1) or of the current phase (ps.1.4); ps.1.1-1.3 have one.
+  int textureCount_ = 0;
+  int arithmeticCount_ = 0;
+  bool countErrorGiven_ = false;
+  uint32_t textureRegistersWritten_ = 0;  // ps.1.1-1.3: t# a texture instruction wrote
+  uint32_t bumpSourcesRead_ = 0;          // ps.1.1-1.3: t# read by texbem or texbeml
+  bool positionWritten_ = false;
+  bool addressWritten_ = false;
+  bool sawExecutable_ = false;  // any instruction but def, for the first one's co-issue
+  int lastLine_ = 1;
 };

@@ -49,8 +49,9 @@ const ShaderFileCase shaderFileCases[] = {
      "ERROR in pixel shader: %s: %s(2): register"},
     {"HugeDefinitionValue", true, "ps.1.1\ndef c0, 1e99, 0, 0, 0\nmov r0, c0\n", false,
      "ERROR in pixel shader: %s: %s(2):"},
-    // Numbers that are not finite are still numbers: the program is made.
-    {"NanDefinitionValues", true, "ps.1.1\ndef c0, nan, inf, -inf, 0\nmov r0, c0\n", true, nullptr},
+    // Values that are not finite numbers are refused like any other bad literal.
+    {"NanDefinitionValues", true, "ps.1.1\ndef c0, nan, inf, -inf, 0\nmov r0, c0\n", false,
+     "ERROR in pixel shader: %s: %s(2):"},
     {"VertexProgramInAPixelFile", true, vertexProgram, false, "ERROR in pixel shader: %s"},
     {"PixelProgramInAVertexFile", false, pixelProgram, false, "ERROR in vertex shader: %s"},
     {"VertexFileOfJunk", false, "vs.1.1\n" + junk(500), false, "ERROR in vertex shader: %s: %s(2"},

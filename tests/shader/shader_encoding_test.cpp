@@ -33,20 +33,32 @@ uint32_t versionToken(const std::string& version) {
 
 class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
+// A vertex program must write a0 before relative reads and must write oPos: each case comes
+// between "mov a0.x, v0.x" and "mov oPos, v0".
+const std::vector<uint32_t> movAddressTokens = {0x00000001, 0xB0010000, 0x90000000};
+const std::vector<uint32_t> movPositionTokens = {0x00000001, 0xC00F0000, 0x90E40000};
+
 TEST_P(EncodingTest, GivesTheDocumentedTokens) {
   const EncodingCase& c = GetParam();
-  const ShaderAssembly assembly =
-      assembleShader(std::string(c.version) + "\n" + c.body + "\n", "case.txt");
+  const bool vertex = c.version[0] == 'v';
+  std::vector<uint32_t> body = c.tokens;
+  if (vertex) {
+    body.insert(body.begin(), movAddressTokens.begin(), movAddressTokens.end());
+    body.insert(body.end(), movPositionTokens.begin(), movPositionTokens.end());
+  }
+  const ShaderAssembly assembly = assembleShader(
+      std::string(c.version) + "\n" + (vertex ? "mov a0.x, v0.x\n" : "") + c.body +
+          (vertex ? "\nmov oPos, v0\n" : "\n"),
+      "case.txt");
   ASSERT_EQ(assembly.errors, "") << c.body;
-  EXPECT_EQ(assembly.tokens, expectedStream(versionToken(c.version), c.tokens)) << c.body;
+  EXPECT_EQ(assembly.tokens, expectedStream(versionToken(c.version), body)) << c.body;
 }
 
 const EncodingCase vertexCases[] = {
     {"vs.1.1", "mov oPos, v0", {0x00000001, 0xC00F0000, 0x90E40000}},
     {"vs.1.1", "add r0, v0, c1", {0x00000002, 0x800F0000, 0x90E40000, 0xA0E40001}},
-    // sub travels as add with the second source negated, and a negated one loses its negate.
-    {"vs.1.1", "sub r0, v0, c1", {0x00000002, 0x800F0000, 0x90E40000, 0xA1E40001}},
-    {"vs.1.1", "sub r0, v0, -c1", {0x00000002, 0x800F0000, 0x90E40000, 0xA0E40001}},
+    {"vs.1.1", "sub r0, v0, c1", {0x00000003, 0x800F0000, 0x90E40000, 0xA0E40001}},
+    {"vs.1.1", "sub r0, v0, -c1", {0x00000003, 0x800F0000, 0x90E40000, 0xA1E40001}},
     {"vs.1.1", "mad oD0.xyz, v1, c2.x, -v1.yzxw",
      {0x00000004, 0xD0070000, 0x90E40001, 0xA0000002, 0x91C90001}},
     {"vs.1.1", "m4x4 oPos, v0, c0", {0x00000014, 0xC00F0000, 0x90E40000, 0xA0E40000}},
@@ -129,6 +141,11 @@ const EncodingCase pixel11Cases[] = {
      {0x00000051, 0xA00F0007, 0x00000000, 0x3E800000, 0x00000000, 0x3F800000, 0x00000001,
       0x800F0000, 0xA0E40007}},
     {"ps.1.1", "nop", {0x00000000}},
+    // def literals in the forms shader authors write.
+    {"ps.1.1", "def c0, 1, .5, 1., -0.0",
+     {0x00000051, 0xA00F0000, 0x3F800000, 0x3F000000, 0x3F800000, 0x80000000}},
+    {"ps.1.1", "def c1, 1.0f, +2, 2.5e-1, 1E1F",
+     {0x00000051, 0xA00F0001, 0x3F800000, 0x40000000, 0x3E800000, 0x41200000}},
 };
 
 const EncodingCase pixel12To13Cases[] = {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shader_assembler.h"
 
@@ -58,6 +59,12 @@ const ErrorCase errorCases[] = {
     {"vs.1.1\nmov r0, oPos", "2): register 'oPos' cannot be read"},
     {"vs.1.1\nmov r0, a0.x", "2): a0 can be read only as an index"},
     {"vs.1.1\nadd a0.x, v0, c0", "2): only 'mov' can write a0"},
+    {"vs.1.1\nmov a0, v0", "2): a0 must be written as a0.x"},
+    {"vs.1.1\nmov oPos, c[a0.x + 1]\nmov a0.x, v0.x", "2): a0 is read before it is written"},
+    {"vs.1.1\nmov a0.y, v0", "2): a0 must be written as a0.x"},
+    {"vs.1.1\nmov a0.xy, v0", "2): a0 must be written as a0.x"},
+    // A vertex program must write the position; the message names the last line.
+    {"vs.1.1\nmov oD0, v0\nmov oT0, v1\n", "3): the vertex shader never writes oPos"},
     {"ps.1.4\nmov r0, t0", "2): in ps.1.4 only texld and texcrd read t# registers"},
     // Instruction modifiers.
     {"ps.1.1\nadd_x3 r0, v0, v1", "2): unknown instruction modifier '_x3'"},
@@ -123,6 +130,15 @@ const ErrorCase errorCases[] = {
     {"ps.1.1\ndef c0.x, 1, 2, 3, 4", "2): 'def' defines a constant register"},
     {"ps.1.1\ndef c8, 1, 2, 3, 4", "2): register 'c8' does not exist in ps.1.1"},
     {"ps.1.1\ndef c0, 1, x, 0, 0", "2): 'def' needs four numbers, not 'x'"},
+    {"ps.1.1\ndef c0, nan, 0, 0, 0", "2): 'def' needs four numbers, not 'nan'"},
+    {"ps.1.1\ndef c0, 0, inf, 0, 0", "2): 'def' needs four numbers, not 'inf'"},
+    {"ps.1.1\ndef c0, 0, 0, -infinity, 0", "2): 'def' needs four numbers, not '-infinity'"},
+    {"ps.1.1\ndef c0, 0x10, 0, 0, 0", "2): 'def' needs four numbers, not '0x10'"},
+    {"ps.1.1\ndef c0, 1e, 0, 0, 0", "2): 'def' needs four numbers, not '1e'"},
+    {"ps.1.1\ndef c0, ., 0, 0, 0", "2): 'def' needs four numbers, not '.'"},
+    {"ps.1.1\ndef c0, 1.0ff, 0, 0, 0", "2): 'def' needs four numbers, not '1.0ff'"},
+    {"ps.1.1\ndef c0, 1e39, 0, 0, 0", "2): 'def' value '1e39' is beyond the float range"},
+    {"ps.1.1\ndef c0, 0, -4e38, 0, 0", "2): 'def' value '-4e38' is beyond the float range"},
     {"ps.1.1\nmov r0, v0\ndef c0, 0, 0, 0, 0", "3): 'def' must come before the first instruction"},
     // Order of texture and arithmetic instructions.
     {"ps.1.1\nmov r0, v0\ntex t0", "3): texture instruction 'tex' after an arithmetic instruction"},
@@ -137,6 +153,10 @@ const ErrorCase errorCases[] = {
     {"ps.1.4\ntexld r0, t0\nphase\ntexld r1, r0\ntexld r2, r1", "5): texld coordinates r1 must "
                                                                 "be written in the first phase"},
     {"ps.1.4\ntexld r0, t0\ntexld r1, r0\nphase", "3): texld can read r# coordinates only after"},
+    // Without a marker the whole program is the second phase: r# holds nothing from a first.
+    {"ps.1.4\ntexld r0, t0\ntexld r1, r0", "3): texld coordinates r0 must be written in the "
+                                           "first phase, but there is no 'phase'"},
+    {"ps.1.4\ntexld r0, t0\ntexld r1, r0_dz.xyz\nmov r0, r1", "3): texld coordinates r0 must"},
     {"ps.1.4\ntexdepth r5", "2): 'texdepth' must come after 'phase'"},
     {"ps.1.4\ntexcrd r0.rg, t0\nphase\ntexdepth r0", "4): 'texdepth' can use only r5"},
     {"ps.1.4\ntexcrd r5.rg, t0\nphase\ntexdepth r5\nmov r0, r5", "5): r5 cannot be used after"},
@@ -144,7 +164,9 @@ const ErrorCase errorCases[] = {
     {"ps.1.4\ntexcrd r0.a, t0", "2): 'texcrd' takes no write mask other than .rgb or .rg"},
     {"ps.1.4\ntexld r0, c0", "2): 'texld' reads coordinates from t# or r#"},
     // Co-issue.
-    {"ps.1.1\n+mov r0.a, v0", "2): '+' must follow an arithmetic instruction"},
+    {"ps.1.1\n+mov r0.a, v0", "2): the first instruction cannot be co-issued"},
+    {"ps.1.4\ndef c0, 0, 0, 0, 0\n+mov r0.a, c0", "3): the first instruction cannot be co-issued"},
+    {"ps.1.1\nmov r0.rgb, v0\ntex t0\n+mov r0.a, v1", "3): texture instruction 'tex' after"},
     {"ps.1.1\nmov r0, v0\n+mov r1.a, v1", "3): co-issued instructions must write color (.rgb) "
                                           "and alpha (.a) separately"},
     {"ps.1.1\nmov r0.rgb, v0\n+mov r1.a, v1\n+mov r1.rgb, v1", "4): '+' must follow"},
@@ -167,9 +189,87 @@ const ErrorCase errorCases[] = {
     {"ps.1.1\ntex t0\ntexm3x3pad t1, t0", "3): texm* matrix sequence is not finished"},
     {"ps.1.1\ntex t0\ntexm3x3pad t1, t0\ntexm3x3pad t2, t0\ntexm3x3spec t3, t0, t1",
      "5): the eye-ray source of 'texm3x3spec' must be a constant register"},
+    // Texture registers: written by a texture instruction before any read; what texbem or
+    // texbeml read, only they read again.
+    {"ps.1.1\nmov r0, t0", "2): t0 is read before a texture instruction writes it"},
+    {"ps.1.2\ntex t0\nadd r0, t0, t1", "3): t1 is read before a texture instruction writes it"},
+    {"ps.1.1\ntexbem t1, t0", "2): t0 is read before a texture instruction writes it"},
+    {"ps.1.3\ntexcoord t0\ntexm3x2pad t2, t1\ntexm3x2tex t3, t0", "3): t1 is read before"},
+    {"ps.1.1\ntexkill t0\nmov r0, t0", "3): t0 is read before a texture instruction writes it"},
+    {"ps.1.1\ntex t0\ntexbem t1, t0\nmov r0, t0",
+     "4): t0 was read by texbem or texbeml, so only they may read it"},
+    {"ps.1.1\ntex t0\ntexbeml t1, t0\ntexreg2ar t2, t0", "4): t0 was read by texbem or texbeml"},
+    {"ps.1.2\ntex t0\ntexbem t1, t0\ntexbem t2, t1\nmov r0, t1",
+     "5): t1 was read by texbem or texbeml"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadLines, AssemblyErrorTest, ::testing::ValuesIn(errorCases));
+
+// Programs at an instruction-count limit and one instruction past it.
+struct Lines {
+  const char* text;
+  int times;
+};
+
+struct LimitCase {
+  const char* version;
+  std::vector<Lines> body;
+  const char* message;  // nullptr: accepted
+};
+
+std::string limitProgram(const LimitCase& c) {
+  std::string text = std::string(c.version) + "\n";
+  for (const Lines& lines : c.body) {
+    for (int i = 0; i < lines.times; ++i) text += std::string(lines.text) + "\n";
+  }
+  return text;
+}
+
+class InstructionCountTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(InstructionCountTest, AllowsTheLimitAndRefusesOneMore) {
+  const LimitCase& c = GetParam();
+  const ShaderAssembly assembly = assembleShader(limitProgram(c), "count.txt");
+  if (c.message == nullptr) {
+    EXPECT_EQ(assembly.errors, "") << limitProgram(c);
+    return;
+  }
+  EXPECT_EQ(assembly.errors, std::string("count.txt(") + c.message + "\n") << limitProgram(c);
+}
+
+const char* const fourTextures = "tex t0\ntex t1\ntex t2\ntex t3";
+const char* const sixTexlds =
+    "texld r0, t0\ntexld r1, t1\ntexld r2, t2\ntexld r3, t3\ntexld r4, t4\ntexld r5, t5";
+const char* const pair = "mul r0.rgb, r0, v0\n+add r0.a, r0, v1";
+
+const LimitCase limitCases[] = {
+    {"vs.1.1", {{"mov oPos, v0", 128}}, nullptr},
+    {"vs.1.1", {{"def c0, 1, 1, 1, 1", 3}, {"mov oPos, v0", 128}}, nullptr},
+    {"vs.1.1", {{"mov oPos, v0", 129}}, "130): more than 128 instructions in vs.1.1"},
+    {"ps.1.1", {{fourTextures, 1}, {"mov r0, t0", 1}, {"add r0, r0, t1", 7}}, nullptr},
+    {"ps.1.1", {{fourTextures, 1}, {"texkill t0", 1}},
+     "6): more than 4 texture instructions in ps.1.1"},
+    {"ps.1.3", {{"mov r0, v0", 9}},
+     "10): more than 8 arithmetic instructions in ps.1.3 (a co-issued pair counts as one)"},
+    {"ps.1.2", {{"mov r0, v0", 1}, {pair, 7}}, nullptr},
+    {"ps.1.2", {{"mov r0, v0", 1}, {pair, 7}, {"mov r0.a, v0", 1}},
+     "17): more than 8 arithmetic instructions in ps.1.2 (a co-issued pair counts as one)"},
+    {"ps.1.4",
+     {{sixTexlds, 1}, {"add r0, r0, r1", 8}, {"phase", 1}, {sixTexlds, 1}, {"mul r0, r0, v0", 8}},
+     nullptr},
+    {"ps.1.4", {{sixTexlds, 1}, {"texld r0, t1", 1}},
+     "8): more than 6 texture instructions in a phase in ps.1.4"},
+    {"ps.1.4", {{"texld r0, t0", 1}, {"mov r0, r0", 9}},
+     "11): more than 8 arithmetic instructions in a phase in ps.1.4 (a co-issued pair counts as "
+     "one)"},
+    {"ps.1.4", {{"texld r0, t0", 1}, {"phase", 1}, {sixTexlds, 1}, {"texkill t0", 1}},
+     "10): more than 6 texture instructions in the second phase in ps.1.4"},
+    {"ps.1.4", {{"texld r0, t0", 1}, {"phase", 1}, {"mov r0, v0", 1}, {pair, 7}, {pair, 1}},
+     "19): more than 8 arithmetic instructions in the second phase in ps.1.4 (a co-issued pair "
+     "counts as one)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, InstructionCountTest, ::testing::ValuesIn(limitCases));
 
 TEST(AssemblyErrors, ReportEveryBadLineOfTheFileWithItsNumber) {
   const ShaderAssembly assembly =

@@ -58,10 +58,10 @@ lrp_sat r0, v1, r0, t0_bias
     R"(ps.1.1
 tex t0
 texbem t1, t0
-texbeml t2, t1
+texbeml t2, t0
 texkill t3
 mul_x4 r0, t1, t2
-mov_d2 r1, -t0_bx2
+mov_d2 r1, -t2_bx2
 )",
     R"(ps.1.3
 tex t0

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "shader_assembler.h"
 #include "translator_gl.h"
 #include "translator_tokens.h"
 
@@ -390,6 +391,102 @@ TEST_P(PixelShaderRun, GivesTheDocumentedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Translator, PixelShaderRun, ::testing::ValuesIn(cases),
+                         [](const auto& info) { return parameterName(info.param.name); });
+
+// Programs with as many instructions as their version allows, written as shader authors do.
+struct LimitProgram {
+  const char* name;
+  const char* text;
+  std::function<void(PixelRun&)> setup;
+  Vec4 expected;
+};
+
+void PrintTo(const LimitProgram& c, std::ostream* out) { *out << c.name; }
+
+const LimitProgram limitPrograms[] = {
+    {"ps.1.1 with 4 texture and 8 arithmetic instructions, two of them co-issued pairs",
+     R"(ps.1.1
+def c0, 0.25, 0.25, 0.25, 0.25
+tex t0
+tex t1
+tex t2
+tex t3
+mov r0, t0
+add r0, r0, t1
+add r0, r0, t2
+add r0, r0, t3
+mul r0.rgb, r0, c0
++mul r0.a, r0, c0
+add r1, c0, c0
+add r0, r0, r1
+mov r0.rgb, r0
++mov r0.a, r0
+)",
+     [](PixelRun& r) {
+       for (int stage = 0; stage < 4; ++stage) texture2D(r, stage, {0.0625f, 0.125f, 0.1875f, 0.25f});
+     },
+     // Sum (0.25, 0.5, 0.75, 1), times 0.25, plus 0.5.
+     {0.5625f, 0.625f, 0.6875f, 0.75f}},
+    {"ps.1.4 with 6 texture and 8 arithmetic instructions in each phase",
+     R"(ps.1.4
+def c0, 0.0625, 0.0625, 0.0625, 0.0625
+texld r0, t0
+texld r1, t1
+texld r2, t2
+texld r3, t3
+texld r4, t4
+texld r5, t5
+add r0, r0, c0
+add r0, r0, c0
+add r0, r0, c0
+add r0, r0, c0
+add r0, r0, c0
+add r0, r0, c0
+add r0, r0, c0
+mov r1.rgb, r0
++mov r1.a, r0
+phase
+texcrd r0.rgb, t0
+texld r1, r1
+texld r2, t2
+texld r3, t3
+texld r4, t4
+texld r5, t5
+add r0.rgb, r0, r1
++mov r0.a, r2
+mul r0.rgb, r0, r2
+add r0.rgb, r0, c0
+add r0.rgb, r0, c0
+mul r0.a, r0, r3.r
+add r0.a, r0, r4.r
+add r0.a, r0, r5.r
+sub r0.rgb, r0, c0
+)",
+     [](PixelRun& r) {
+       for (int stage = 0; stage < 6; ++stage) texture2D(r, stage);
+       r.coordinates[0] = {0.125f, 0.25f, 0.5f, 0};
+     },
+     // Phase 1 leaves r1.xy = (0.6875, 0.9375): stage 1's bottom right texel, blue.
+     // rgb: ((0.125, 0.25, 0.5) + blue) * (0.25, 0.5, 0.75) + 0.0625; alpha 1 * 0.25 + 0.25 + 0.25.
+     {0.09375f, 0.1875f, 1, 0.75f}},
+};
+
+class InstructionLimitRun : public ::testing::TestWithParam<LimitProgram> {};
+
+TEST_P(InstructionLimitRun, AssemblesAndDrawsTheValue) {
+  if (!translatorGlAvailable()) GTEST_SKIP() << "no GL 3.3 context";
+  const LimitProgram& c = GetParam();
+  const ShaderAssembly assembly = assembleShader(c.text, "limit.txt");
+  ASSERT_EQ(assembly.errors, "");
+  PixelRun run;
+  c.setup(run);
+  PixelResult result;
+  std::string error;
+  ASSERT_TRUE(runPixelShader(assembly.tokens, run, result, error)) << error;
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(result.colour[i], c.expected[i], 1e-5) << "component " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Translator, InstructionLimitRun, ::testing::ValuesIn(limitPrograms),
                          [](const auto& info) { return parameterName(info.param.name); });
 
 }  // namespace

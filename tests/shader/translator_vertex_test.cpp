@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "shader_assembler.h"
 #include "translator_gl.h"
 #include "translator_tokens.h"
 
@@ -224,6 +225,25 @@ TEST(VertexShaderRun, RcpOfZeroIsInfinite) {
   std::string error;
   ASSERT_TRUE(runVertexShader(program, run, result, error)) << error;
   EXPECT_TRUE(std::isinf(result[0]) && result[0] > 0);
+}
+
+// 128 instructions, the vs.1.1 limit: oPos, a start value and 126 more.
+TEST(VertexShaderRun, AProgramOfTheLongestLengthRuns) {
+  if (!translatorGlAvailable()) GTEST_SKIP() << "no GL 3.3 context";
+  std::string text = "vs.1.1\nmov oPos, v0\nmov r0, c0\n";
+  for (int i = 0; i < 125; ++i) text += "add r0, r0, c1\n";
+  text += "mov oT0, r0\n";
+  const ShaderAssembly assembly = assembleShader(text, "longest.txt");
+  ASSERT_EQ(assembly.errors, "");
+  VertexRun run;
+  run.declaration = litVertexDeclaration;
+  run.inputs[0] = {0, 0, 0.5f, 1};
+  rows(run, {{0, 0, 0, 1}, {0.0078125f, -0.0078125f, 0.015625f, 0}});
+  Vec4 result = {};
+  std::string error;
+  ASSERT_TRUE(runVertexShader(assembly.tokens, run, result, error)) << error;
+  const Vec4 expected = {0.9765625f, -0.9765625f, 1.953125f, 1};  // c0 + 125 * c1
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(result[i], expected[i], 1e-6) << "component " << i;
 }
 
 }  // namespace
