@@ -115,6 +115,8 @@ TEST_F(ProgramPictures, EachLightingModeDrawsItsOwnPicture) {
         for (int b = a + 1; b <= 7; ++b) {
             // Mode 7 lights like mode 5, two lights a pass instead of one; see below.
             if (a == 5 && b == 7) continue;
+            // Modes 3 and 6 both draw the exact per-pixel attenuation; see below.
+            if (a == 3 && b == 6) continue;
             EXPECT_GT(meanDifference(picture(modes, a + 2), picture(modes, b + 2)), 0.3)
                 << "modes " << a << " and " << b;
         }
@@ -126,6 +128,11 @@ TEST_F(ProgramPictures, TwoLightsAPassAddUpAsTwoPassesDo) {
     // Only the rounding of the added passes differs.
     EXPECT_GT(difference, 0.0);
     EXPECT_LT(difference, 0.3);
+}
+
+TEST_F(ProgramPictures, BothAttenuationModesDrawTheSamePicture) {
+    // ps 1.1 and ps 1.4 both attenuate per pixel by the light's world-space offset.
+    EXPECT_LT(meanDifference(picture(modes, 3 + 2), picture(modes, 6 + 2)), 0.3);
 }
 
 TEST(ProgramRepeatability, TheSameFlagsGiveTheSamePictures) {

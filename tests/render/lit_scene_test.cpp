@@ -242,6 +242,51 @@ TEST_F(LitFloor, LitSpotIsBrightestUnderItsLightAndFallsOff) {
     }
 }
 
+// Brightness at a known distance from a light low over the floor, worked out by hand. The
+// light at (3, 0.5, -5) with range 1.5 lies over the corner (3, -5); (3.5, -5.5) is the
+// middle of the diagonal of the quad beside it, where per-vertex attenuation would average
+// its corners (4, -5) and (3, -6), both at d^2 = 1.25, attenuation 1 - 1.25 / 2.25 = 0.444.
+// In the middle itself d^2 = 0.75: attenuation 0.667, N.L = 0.5 / 0.866 = 0.577.
+// Grey 200 with ambient 0.1 adds 20 in the first pass; the specular there is
+// (N.H)^8 = 0.011 of 0.577 x 0.667 x 255, about 1.
+struct AttenuationCase {
+    const char* name;
+    int mode;
+    Vec3 point;
+    int expected;
+};
+
+void PrintTo(const AttenuationCase& c, std::ostream* out) { *out << c.name; }
+
+class LitFloorAttenuation : public LitFloor, public ::testing::WithParamInterface<AttenuationCase> {};
+
+TEST_P(LitFloorAttenuation, FollowsOneMinusSquaredDistanceOverRange) {
+    const AttenuationCase& c = GetParam();
+    std::vector<uint32_t> picture = draw(c.mode, {whiteLight(3.0f, 0.5f, -5.0f, 1.5f)});
+    EXPECT_NEAR(brightness(picture, project(c.point)), c.expected, 6);
+}
+
+const Vec3 corner{3.0f, 0, -5.0f}, diagonalMiddle{3.5f, 0, -5.5f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LitFloorAttenuation,
+    ::testing::Values(
+        // Under the light d = 0.5: attenuation 1 - 0.25 / 2.25 = 0.889, N.L = 1.
+        AttenuationCase{"Mode3UnderTheLight", 3, corner, 227},     // 255 x 0.889
+        AttenuationCase{"Mode6UnderTheLight", 6, corner, 227},
+        AttenuationCase{"Mode5UnderTheLight", 5, corner, 198},  // 20 + 200 x 0.889
+        AttenuationCase{"Mode7UnderTheLight", 7, corner, 198},
+        AttenuationCase{"Mode3MidDiagonal", 3, diagonalMiddle, 170},  // 255 x 0.667
+        AttenuationCase{"Mode6MidDiagonal", 6, diagonalMiddle, 170},
+        // ps 1.1 interpolates the corners' unit light directions, whose normal part is
+        // 0.5 / 1.118 = 0.447 at both: 20 + 200 x 0.447 x 0.667 (+ 1 specular in mode 1).
+        AttenuationCase{"Mode1MidDiagonal", 1, diagonalMiddle, 81},
+        AttenuationCase{"Mode2MidDiagonal", 2, diagonalMiddle, 80},
+        AttenuationCase{"Mode4MidDiagonal", 4, diagonalMiddle, 98},  // 20 + 200 x 0.577 x 0.667 + 1
+        AttenuationCase{"Mode5MidDiagonal", 5, diagonalMiddle, 97},
+        AttenuationCase{"Mode7MidDiagonal", 7, diagonalMiddle, 97}),
+    [](const ::testing::TestParamInfo<AttenuationCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LitFloor, FaceWithoutALightShowsAmbientOrNothing) {
     // Grey 200 under ambient 0.1: about 20 in the modes with an ambient pass.
     for (int mode = 1; mode <= 7; ++mode) {
@@ -293,6 +338,7 @@ TEST_F(LitFloor, EveryModeDrawsItsOwnPicture) {
     for (int a = 0; a < 7; ++a)
         for (int b = a + 1; b < 7; ++b) {
             if (a == 4 && b == 6) continue;  // mode 7 draws mode 5's picture two lights at a time
+            if (a == 2 && b == 5) continue;  // modes 3 and 6 both attenuate per pixel, nothing else
             EXPECT_GT(maxDifference(pictures[a], pictures[b]), 10) << "modes " << a + 1 << " and " << b + 1;
         }
 }
