@@ -12,12 +12,15 @@ namespace {
 constexpr float degreesToRadians = 3.14159265358979323846f / 180.0f;
 
 DWORD channel(float value) {
-    // Truncation toward zero, then the clamp: 0.999 gives 254, 2.0 gives 255.
-    int v = static_cast<int>(value * 255.0f);
-    if (v > 255) v = 255;
-    if (v < 0) v = 0;
-    return static_cast<DWORD>(v);
+    // Clamped as a float first: converting a value beyond the int range (or NaN) to int is
+    // undefined. Then truncation toward zero: 0.999 gives 254, 2.0 gives 255.
+    float scaled = value * 255.0f;
+    if (!(scaled > 0.0f)) return 0;
+    if (scaled >= 255.0f) return 255;
+    return static_cast<DWORD>(scaled);
 }
+
+
 
 void drawMarker(const MarkerSphere& sphere, const Matrix4& camera, const Vec3& position,
                 const ColorRGB& color, float scale) {
@@ -67,7 +70,7 @@ bool MarkerSphere::create(int ringCount, int segmentCount, float radius) {
         return false;
     }
     BYTE* data = nullptr;
-    if (FAILED(vertexBuffer->Lock(0, 0, &data, 0))) return false;
+    if (!lockWholeBuffer(vertexBuffer, data)) return false;
     fillMarkerSphere(reinterpret_cast<MarkerVertex*>(data), rings, segments, radius);
     vertexBuffer->Unlock();
     return true;
@@ -81,6 +84,14 @@ void MarkerSphere::draw(DWORD format) const {
         d3dDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(i * (segments + 1) * 2),
                                  static_cast<UINT>(2 * segments));
     }
+}
+
+bool lockWholeBuffer(IDirect3DVertexBuffer8*& buffer, BYTE*& data) {
+    if (SUCCEEDED(buffer->Lock(0, 0, &data, 0))) return true;
+    // Nothing was written into it, so it must not be drawn.
+    buffer->Release();
+    buffer = nullptr;
+    return false;
 }
 
 D3DCOLOR markerColor(const ColorRGB& color) {
@@ -137,7 +148,7 @@ bool createTranslucentQuad(float x0, float y1, float x1, float y0, float opacity
         return false;
     }
     BYTE* data = nullptr;
-    if (FAILED(slot->Lock(0, 0, &data, 0))) return false;
+    if (!lockWholeBuffer(slot, data)) return false;
     D3DCOLOR color = D3DCOLOR_ARGB(static_cast<DWORD>(opacity * 255.0f), 0, 0, 0);
     const QuadVertex corners[4] = {
         {x0, y0, 0.0f, color}, {x1, y0, 0.0f, color}, {x0, y1, 0.0f, color}, {x1, y1, 0.0f, color}};

@@ -48,6 +48,10 @@ public:
 // The sphere's vertices, as create writes them into its buffer.
 void fillMarkerSphere(MarkerVertex* out, int rings, int segments, float radius);
 
+// Locks the whole buffer with no flags. When that fails the buffer is released and the slot
+// left empty, so the sphere and the quads never draw a buffer that was not filled.
+bool lockWholeBuffer(IDirect3DVertexBuffer8*& buffer, BYTE*& data);
+
 // The ambient colour of a marker: opaque, each channel truncated and clamped to 0..255.
 D3DCOLOR markerColor(const ColorRGB& color);
 // The camera matrix moved to `position` (a translation applied first), then scaled by `scale`.

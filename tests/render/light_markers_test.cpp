@@ -4,9 +4,35 @@
 #include <cmath>
 #include <vector>
 
+#include "program_device_suite.h"
 #include "render/light_markers.h"
 
 namespace {
+
+using MarkerBuffers = ProgramDeviceSuite<>;
+
+TEST_F(MarkerBuffers, ABufferThatCannotBeLockedIsReleasedAndTheSlotEmptied) {
+    IDirect3DVertexBuffer8* slot = nullptr;
+    ASSERT_EQ(d3dDevice->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, quadVertexFormat,
+                                            D3DPOOL_DEFAULT, &slot),
+              D3D_OK);
+    BYTE* data = nullptr;
+    ASSERT_EQ(slot->Lock(0, 0, &data, 0), D3D_OK);  // a second lock fails
+    IDirect3DVertexBuffer8* buffer = slot;
+    buffer->AddRef();
+    EXPECT_FALSE(lockWholeBuffer(slot, data));
+    EXPECT_EQ(slot, nullptr);
+    buffer->Unlock();
+    EXPECT_EQ(buffer->Release(), 0u);  // the helper gave its reference back
+
+    ASSERT_EQ(d3dDevice->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, quadVertexFormat,
+                                            D3DPOOL_DEFAULT, &slot),
+              D3D_OK);
+    EXPECT_TRUE(lockWholeBuffer(slot, data));
+    ASSERT_NE(slot, nullptr);
+    slot->Unlock();
+    slot->Release();
+}
 
 TEST(MarkerColor, TruncatesThenClamps) {
     struct Case {
@@ -15,7 +41,10 @@ TEST(MarkerColor, TruncatesThenClamps) {
     };
     const Case cases[] = {{{2.0f, 0.5f, 0.0f}, 0xFFFF7F00u},
                           {{0.999f, 0.999f, 0.999f}, 0xFFFEFEFEu},
-                          {{1.0f, -0.5f, 0.1f}, 0xFFFF0019u}};
+                          {{1.0f, -0.5f, 0.1f}, 0xFFFF0019u},
+                          // Far beyond the int range once scaled, and NaN: red, then black.
+                          {{1e7f, -1e7f, std::nanf("")}, 0xFFFF0000u},
+                          {{1e30f, 0.0f, -1e30f}, 0xFFFF0000u}};
     for (const Case& c : cases) EXPECT_EQ(markerColor(c.color), c.expected) << c.color.r;
 }
 
