@@ -2,6 +2,7 @@
 #include "screenshot_writer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -72,11 +73,12 @@ void packBottomUpRows(const uint8_t* bits, int pitch, uint32_t width, uint32_t h
     }
 }
 
-FILE* createScreenshotFile(const char* folder) {
+FILE* createScreenshotFile(const char* folder, std::string& path) {
     char name[32];
     for (int n = 0; n < screenshotNameCount; ++n) {
         std::snprintf(name, sizeof name, "screen%03d.bmp", n);
-        FILE* file = std::fopen((std::string(folder) + name).c_str(), "wbx");
+        path = std::string(folder) + name;
+        FILE* file = std::fopen(path.c_str(), "wbx");
         if (file) return file;
         // Only a taken name moves on; a folder that refuses files refuses them all.
         if (errno != EEXIST) return nullptr;
@@ -85,14 +87,18 @@ FILE* createScreenshotFile(const char* folder) {
 }
 
 bool saveScreenshot(const char* folder, uint32_t width, uint32_t height, const uint8_t* rows) {
-    FILE* file = createScreenshotFile(folder);
+    std::string path;
+    FILE* file = createScreenshotFile(folder, path);
     if (!file) return false;
     uint8_t headers[bmpHeadersSize];
     writeBmpHeaders(headers, width, height);
     const size_t imageSize = static_cast<size_t>(bmpRowSize(width)) * height;
     bool written = std::fwrite(headers, 1, sizeof headers, file) == sizeof headers &&
                    std::fwrite(rows, 1, imageSize, file) == imageSize;
-    return std::fclose(file) == 0 && written;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    std::remove(path.c_str());
+    return false;
 }
 
 void writeScreenshot(IDirect3DDevice8* device, const char* folder) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <d3d8.h>
 
@@ -20,10 +21,13 @@ void packBottomUpRows(const uint8_t* bits, int pitch, uint32_t width, uint32_t h
                       uint8_t* out);
 // Creates the first screenNNN.bmp in `folder` (a prefix such as "" or "/tmp/x/") that does not
 // exist yet. The create is exclusive, so an existing file is never overwritten, even one that
-// cannot be read; null when every name is taken or the folder refuses new files.
-FILE* createScreenshotFile(const char* folder);
+// cannot be read; null when every name is taken or the folder refuses new files. `path` gets
+// the created file's path.
+FILE* createScreenshotFile(const char* folder, std::string& path);
 
 // Headers and bottom-up rows (bmpRowSize(width) apart) into the next free file in `folder`.
+// False when nothing was written; a file whose write or close fails is removed, so no cut-off
+// picture keeps a name.
 bool saveScreenshot(const char* folder, uint32_t width, uint32_t height, const uint8_t* rows);
 
 // Copies the front buffer, through a desktop-sized surface, into the next free file in

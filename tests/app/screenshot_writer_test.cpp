@@ -2,9 +2,11 @@
 // BMP layout with padded rows, and the front buffer read back from the written file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +39,8 @@ protected:
     }
     // Takes the next name and returns it (the file is left empty).
     std::string take() {
-        FILE* file = createScreenshotFile(folder.c_str());
+        std::string path;
+        FILE* file = createScreenshotFile(folder.c_str(), path);
         if (!file) return "";
         std::fclose(file);
         for (int n = 0; n < screenshotNameCount; ++n)
@@ -79,14 +82,37 @@ TEST_F(Screenshots, ExistingFilesAreNeverOverwritten) {
     // With all 999 names taken nothing is written, not even over screen998.bmp.
     for (int n = 2; n < screenshotNameCount; ++n) writeText(name(n), "old");
     const uint8_t rows[4] = {1, 2, 3, 0};
-    EXPECT_EQ(createScreenshotFile(folder.c_str()), nullptr);
+    std::string path;
+    EXPECT_EQ(createScreenshotFile(folder.c_str(), path), nullptr);
     EXPECT_FALSE(saveScreenshot(folder.c_str(), 1, 1, rows));
     EXPECT_EQ(readText(name(998)), "old");
     EXPECT_FALSE(std::filesystem::exists(folder + "screen999.bmp"));
 }
 
 TEST_F(Screenshots, FolderThatRefusesFilesWritesNothing) {
-    EXPECT_EQ(createScreenshotFile((folder + "missing/").c_str()), nullptr);
+    std::string path;
+    EXPECT_EQ(createScreenshotFile((folder + "missing/").c_str(), path), nullptr);
+}
+
+TEST_F(Screenshots, AFailedWriteLeavesNoFileAndKeepsTheName) {
+    // A file size limit of 1000 bytes cuts off a 20 x 20 picture (54 + 20 x 60 bytes).
+    const uint32_t side = 20;
+    std::vector<uint8_t> rows(size_t(bmpRowSize(side)) * side, 0x40);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool savedWhileLimited = saveScreenshot(folder.c_str(), side, side, rows.data());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(savedWhileLimited);
+    EXPECT_FALSE(std::filesystem::exists(name(0))) << "no cut-off file is left behind";
+
+    ASSERT_TRUE(saveScreenshot(folder.c_str(), side, side, rows.data()));
+    ASSERT_TRUE(std::filesystem::exists(name(0))) << "the failed write did not use up the name";
+    EXPECT_EQ(std::filesystem::file_size(name(0)), 54u + 20u * 60u);
 }
 
 TEST_F(Screenshots, WideSurfaceGivesPaddedBottomUpRows) {
