@@ -120,7 +120,8 @@ void changeHighlighted(MenuItem& item, const MenuCursor& cursor, int lastCursorX
     }
 }
 
-// Digits, letters other than the movement keys, Space; Backspace removes the assignment.
+// Digits, letters other than the movement keys and H, Space; Backspace removes the
+// assignment. H stays free so that holding it shows the help under the menu.
 void assignHotKey(MenuItem& item) {
     unsigned char* k = keys();
     for (int key = '0'; key <= '9'; ++key) {
@@ -129,7 +130,7 @@ void assignHotKey(MenuItem& item) {
         clearKey(key);
     }
     for (int key = 'A'; key <= 'Z'; ++key) {
-        if (!k[key] || std::strchr("ADRSW", key)) continue;
+        if (!k[key] || std::strchr("ADHRSW", key)) continue;
         item.hotKey = key;
         clearKey(key);
     }

@@ -63,10 +63,13 @@ void MenuItem::addToInteger(int32_t delta) {
 }
 
 void MenuItem::setSliderPos(float position) {
+    // Steps summed in floats stop a hair short of an end (5.26e-8 after fifty steps down from
+    // 0.1), which would print in exponent form past the menu's border: that is the end.
+    constexpr float endSnap = 1e-6f;
     sliderPos = position;
-    if (sliderPos > 1.0f) sliderPos = 1.0f;
-    // Written as "not at least 0" so a NaN position lands on 0 as well.
-    if (!(sliderPos >= 0.0f)) sliderPos = 0.0f;
+    if (sliderPos > 1.0f - endSnap) sliderPos = 1.0f;
+    // Written as "not above the snap" so a NaN position lands on 0 as well.
+    if (!(sliderPos > endSnap)) sliderPos = 0.0f;
     writeTarget();
 }
 

@@ -188,13 +188,13 @@ TEST_F(MenuInteraction, IntegerAndChoiceStepOncePerPress) {
     EXPECT_EQ(inputState.keys[VK_RIGHT], 0);
 }
 
-TEST_F(MenuInteraction, HotKeyAssignmentSkipsTheMovementKeys) {
+TEST_F(MenuInteraction, HotKeyAssignmentSkipsTheMovementAndHelpKeys) {
     menu.selected = 1;
-    for (int key : {'A', 'D', 'R', 'S', 'W'}) {
+    for (int key : {'A', 'D', 'H', 'R', 'S', 'W'}) {
         press(key);
         still();
         EXPECT_EQ(menu.items[1].hotKey, 'F') << char(key) << " is not assignable";
-        EXPECT_EQ(inputState.keys[key], 1) << char(key) << " stays for the camera";
+        EXPECT_EQ(inputState.keys[key], 1) << char(key) << " stays for the camera or the help";
         inputState.keys[key] = 0;
     }
     press('B');

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -63,6 +64,48 @@ TEST_F(MenuItems, FloatStartsAtItsDefaultAndItsKeyKeepsActing) {
     EXPECT_EQ(slider.items[0].sliderPos, 0.0f);
     EXPECT_EQ(ambient, 0.0f);
 }
+
+TEST_F(MenuItems, FiftyStepsDownFromATenthEndAtZero) {
+    // In floats the fifty steps of 0.002 stop at 5.26e-8, which would print as "5.262e-008".
+    float target = -1.0f;
+    menu.addFloat("ambient", 'Z', &target, 0.0f, 1.0f, 0.1f);
+    inputState.keys[int{'Z'}] = 1;
+    inputState.keys[VK_SHIFT] = 1;
+    for (int frame = 0; frame < 50; ++frame) menu.handleHotKeys(0.02f);
+    EXPECT_EQ(menu.items[0].sliderPos, 0.0f);
+    EXPECT_EQ(target, 0.0f);
+}
+
+// A slider position within 1e-6 of an end is that end; anything further is kept.
+struct SliderPositionCase {
+    const char* name;
+    float position;
+    float expected;
+};
+
+void PrintTo(const SliderPositionCase& c, std::ostream* out) { *out << c.name; }
+
+class SliderPositions : public MenuItems, public ::testing::WithParamInterface<SliderPositionCase> {};
+
+TEST_P(SliderPositions, SnapOnlyNextToAnEnd) {
+    const SliderPositionCase& c = GetParam();
+    float target = -1.0f;
+    menu.addFloat("ambient", 'Z', &target, 0.0f, 2.0f, 1.0f);
+    menu.items[0].setSliderPos(c.position);
+    EXPECT_EQ(menu.items[0].sliderPos, c.expected);
+    EXPECT_EQ(target, 2.0f * c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SliderPositions,
+    ::testing::Values(SliderPositionCase{"AHairAboveZero", 5.26e-8f, 0.0f},
+                      SliderPositionCase{"AHairBelowOne", 1.0f - 5e-7f, 1.0f},
+                      SliderPositionCase{"FarEnoughFromZero", 1e-5f, 1e-5f},
+                      SliderPositionCase{"FarEnoughFromOne", 0.99998f, 0.99998f},
+                      SliderPositionCase{"BelowZero", -0.5f, 0.0f},
+                      SliderPositionCase{"AboveOne", 1.5f, 1.0f},
+                      SliderPositionCase{"NotANumber", std::nanf(""), 0.0f}),
+    [](const ::testing::TestParamInfo<SliderPositionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuItems, ChoiceWrapsBothWaysAndWritesTheOptionValue) {
     int32_t size = 0;
