@@ -81,6 +81,7 @@ struct MoveCase {
     const char* name;
     int keys[3];  // 0 for none
     Vec3 expected;  // position after one frame at 10 frames per second
+    friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CameraMove : public CameraTest, public ::testing::WithParamInterface<MoveCase> {};

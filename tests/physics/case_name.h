@@ -1,9 +1,11 @@
-// Readable names for table-driven tests whose cases carry a `name`.
+// Readable names for table-driven tests whose cases carry a `name`; each case struct also
+// prints as its name (a friend PrintTo), where gtest would otherwise dump its bytes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 template <typename Case>

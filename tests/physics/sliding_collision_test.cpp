@@ -22,6 +22,7 @@ struct ContactCase {
     bool found;
     Vec3 spherePoint, polygonPoint;
     float depth;
+    friend void PrintTo(const ContactCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FindContact : public ::testing::TestWithParam<ContactCase> {};
@@ -157,6 +158,7 @@ struct GroundCase {
     float slopeDegrees;
     float gap;  // between the sphere's lowest point and the surface, in radii
     bool ground;
+    friend void PrintTo(const GroundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ProbeGround : public ::testing::TestWithParam<GroundCase> {};
