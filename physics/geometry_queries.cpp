@@ -62,7 +62,9 @@ RayRoots raySphereRoots(const Vec3& o, const Vec3& v, const Vec3& s, float radiu
     double ox = o.x - double(s.x), oy = o.y - double(s.y), oz = o.z - double(s.z);
     double a = dotDouble(v, v);
     double b = 2.0 * (v.x * ox + v.y * oy + v.z * oz);
-    double c = (dotDouble(s, s) + dotDouble(o, o) - 2.0 * dotDouble(o, s)) - double(radius) * radius;
+    // From the difference: expanded, the terms grow with the distance from the origin and
+    // cancel, so that a grazing contact far out reads as inside the sphere.
+    double c = (ox * ox + oy * oy + oz * oz) - double(radius) * radius;
     double disc = b * b - 4.0 * a * c;
     if (disc < 0.0 || a == 0.0) return {0, 0.0, 0.0};
     if (disc == 0.0) {

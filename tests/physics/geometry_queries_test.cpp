@@ -26,8 +26,10 @@ TEST(Vec3Operations, NormalizeHasNoZeroTestAndNormalizeOrZeroHas) {
 }
 
 struct AngleCase {
+    const char* name;
     Vec3 u, v;
     double expected;
+    friend void PrintTo(const AngleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AngleBetween : public ::testing::TestWithParam<AngleCase> {};
@@ -39,14 +41,19 @@ TEST_P(AngleBetween, GivesRadiansOrZeroWhenUndefined) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AngleBetween,
-    ::testing::Values(AngleCase{{1, 0, 0}, {0, 1, 0}, Pi / 2}, AngleCase{{1, 0, 0}, {-2, 0, 0}, Pi},
-                      AngleCase{{1, 1, 0}, {3, 0, 0}, Pi / 4}, AngleCase{{0, 0, 0}, {1, 0, 0}, 0.0},
-                      AngleCase{{0, 0, 0}, {0, 0, 0}, 0.0},
-                      AngleCase{{0.1f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}, 0.0}));
+    ::testing::Values(AngleCase{"right angle", {1, 0, 0}, {0, 1, 0}, Pi / 2},
+                      AngleCase{"opposite", {1, 0, 0}, {-2, 0, 0}, Pi},
+                      AngleCase{"eighth turn", {1, 1, 0}, {3, 0, 0}, Pi / 4},
+                      AngleCase{"one zero vector", {0, 0, 0}, {1, 0, 0}, 0.0},
+                      AngleCase{"two zero vectors", {0, 0, 0}, {0, 0, 0}, 0.0},
+                      AngleCase{"cosine rounded past one", {0.1f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}, 0.0}),
+    caseName<AngleCase>);
 
 struct InsideCase {
+    const char* name;
     Vec3 p;
     bool inside;
+    friend void PrintTo(const InsideCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PointInTriangle : public ::testing::TestWithParam<InsideCase> {};
@@ -55,21 +62,22 @@ class PointInTriangle : public ::testing::TestWithParam<InsideCase> {};
 TEST_P(PointInTriangle, UsesTheAngleSumWithOnePercentTolerance) {
     const InsideCase& c = GetParam();
     EXPECT_EQ(pointInTriangle(c.p, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), c.inside)
-        << c.p.x << " " << c.p.y << " " << c.p.z;
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PointInTriangle,
-    ::testing::Values(InsideCase{{0.25f, 0.25f, 0}, true},       // sum 2 pi
-                      InsideCase{{0.5f, 0, 0}, true},            // on an edge: pi + the rest
-                      InsideCase{{0.5f, -0.005f, 0}, true},      // 6.2432, just outside an edge
-                      InsideCase{{0.5f, -0.01f, 0}, false},      // 6.2032
-                      InsideCase{{0.5f, -0.2f, 0}, false},       // 4.7612
-                      InsideCase{{0.25f, 0.25f, 0.03f}, true},   // 6.2689, off the plane
-                      InsideCase{{0.25f, 0.25f, 0.1f}, false},   // 6.1320
-                      InsideCase{{0, 0, 0}, false},              // on a corner: pi / 2
-                      InsideCase{{-0.001f, -0.001f, 0}, false},  // just past a corner
-                      InsideCase{{2, 2, 0}, false}));
+    ::testing::Values(InsideCase{"inside", {0.25f, 0.25f, 0}, true},  // sum 2 pi
+                      InsideCase{"on an edge", {0.5f, 0, 0}, true},  // pi + the rest
+                      InsideCase{"just outside an edge", {0.5f, -0.005f, 0}, true},  // 6.2432
+                      InsideCase{"past the tolerance", {0.5f, -0.01f, 0}, false},  // 6.2032
+                      InsideCase{"well outside an edge", {0.5f, -0.2f, 0}, false},  // 4.7612
+                      InsideCase{"just off the plane", {0.25f, 0.25f, 0.03f}, true},  // 6.2689
+                      InsideCase{"off the plane", {0.25f, 0.25f, 0.1f}, false},  // 6.1320
+                      InsideCase{"on a corner", {0, 0, 0}, false},  // pi / 2
+                      InsideCase{"just past a corner", {-0.001f, -0.001f, 0}, false},
+                      InsideCase{"far away", {2, 2, 0}, false}),
+    caseName<InsideCase>);
 
 TEST(PointInTriangle, DegenerateTriangleCountsOnlyAlongItsLine) {
     // A zero-area triangle: points on the segment sum to 2 pi, points beside it do not.
@@ -79,7 +87,9 @@ TEST(PointInTriangle, DegenerateTriangleCountsOnlyAlongItsLine) {
 }
 
 struct SegmentCase {
+    const char* name;
     Vec3 p, start, end, expected;
+    friend void PrintTo(const SegmentCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ClosestPointOnSegment : public ::testing::TestWithParam<SegmentCase> {};
@@ -94,16 +104,19 @@ TEST_P(ClosestPointOnSegment, ClampsToTheEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClosestPointOnSegment,
-    ::testing::Values(SegmentCase{{-1, 1, 0}, {0, 0, 0}, {2, 0, 0}, {0, 0, 0}},
-                      SegmentCase{{3, 1, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}},
-                      SegmentCase{{0.5f, 7, -3}, {0, 0, 0}, {2, 0, 0}, {0.5f, 0, 0}},
-                      SegmentCase{{1, 1, 1}, {0, 0, 0}, {0, 0, 4}, {0, 0, 1}},
-                      SegmentCase{{5, 5, 5}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}));
+    ::testing::Values(SegmentCase{"before the start", {-1, 1, 0}, {0, 0, 0}, {2, 0, 0}, {0, 0, 0}},
+                      SegmentCase{"past the end", {3, 1, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}},
+                      SegmentCase{"beside the middle", {0.5f, 7, -3}, {0, 0, 0}, {2, 0, 0}, {0.5f, 0, 0}},
+                      SegmentCase{"along z", {1, 1, 1}, {0, 0, 0}, {0, 0, 4}, {0, 0, 1}},
+                      SegmentCase{"zero length", {5, 5, 5}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}),
+    caseName<SegmentCase>);
 
 struct EdgeCase {
+    const char* name;
     Vec3 center;
     float radius;
     bool touches;
+    friend void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SphereTouchesEdges : public ::testing::TestWithParam<EdgeCase> {};
@@ -111,21 +124,25 @@ class SphereTouchesEdges : public ::testing::TestWithParam<EdgeCase> {};
 // Triangle (0,0,0) (2,0,0) (0,2,0).
 TEST_P(SphereTouchesEdges, IsStrictAtTheRadius) {
     const EdgeCase& c = GetParam();
-    EXPECT_EQ(sphereTouchesEdges(c.center, c.radius, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}), c.touches);
+    EXPECT_EQ(sphereTouchesEdges(c.center, c.radius, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}), c.touches)
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SphereTouchesEdges,
-    ::testing::Values(EdgeCase{{1, -1, 0}, 1.0f, false},        // exactly one radius from a-b
-                      EdgeCase{{1, -1, 0}, 1.0001f, true},
-                      EdgeCase{{0.5f, 0.5f, 0.5f}, 0.6f, false},  // above the face, edges 0.71 away
-                      EdgeCase{{-0.6f, -0.6f, 0}, 1.0f, true},  // past the corner, 0.85 from it
-                      EdgeCase{{1.5f, 1.5f, 0}, 1.0f, true},    // 0.71 from the hypotenuse
-                      EdgeCase{{3, 3, 0}, 1.0f, false}));
+    ::testing::Values(EdgeCase{"exactly one radius from a-b", {1, -1, 0}, 1.0f, false},
+                      EdgeCase{"just within a-b", {1, -1, 0}, 1.0001f, true},
+                      EdgeCase{"above the face, edges 0.71 away", {0.5f, 0.5f, 0.5f}, 0.6f, false},
+                      EdgeCase{"past the corner, 0.85 from it", {-0.6f, -0.6f, 0}, 1.0f, true},
+                      EdgeCase{"0.71 from the hypotenuse", {1.5f, 1.5f, 0}, 1.0f, true},
+                      EdgeCase{"far away", {3, 3, 0}, 1.0f, false}),
+    caseName<EdgeCase>);
 
 struct BoxCase {
+    const char* name;
     Vec3 center;
     bool inside;
+    friend void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SphereInBox : public ::testing::TestWithParam<BoxCase> {};
@@ -133,48 +150,58 @@ class SphereInBox : public ::testing::TestWithParam<BoxCase> {};
 // Box (0,0,0)-(1,1,1) grown by 0.5.
 TEST_P(SphereInBox, IsInclusiveWithSquareCorners) {
     const BoxCase& c = GetParam();
-    EXPECT_EQ(sphereInBox(c.center, 0.5f, {0, 0, 0}, {1, 1, 1}), c.inside);
+    EXPECT_EQ(sphereInBox(c.center, 0.5f, {0, 0, 0}, {1, 1, 1}), c.inside) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SphereInBox,
-    ::testing::Values(BoxCase{{0.5f, 0.5f, 0.5f}, true}, BoxCase{{1.5f, 0.5f, 0.5f}, true},
-                      BoxCase{{1.5001f, 0.5f, 0.5f}, false}, BoxCase{{0.5f, -0.5f, 0.5f}, true},
-                      BoxCase{{0.5f, -0.5001f, 0.5f}, false}, BoxCase{{0.5f, 0.5f, 1.5001f}, false},
-                      BoxCase{{1.5f, 1.5f, 1.5f}, true}, BoxCase{{-0.5f, -0.5f, -0.5f}, true}));
+    ::testing::Values(BoxCase{"centre", {0.5f, 0.5f, 0.5f}, true},
+                      BoxCase{"on the grown upper x face", {1.5f, 0.5f, 0.5f}, true},
+                      BoxCase{"past the upper x face", {1.5001f, 0.5f, 0.5f}, false},
+                      BoxCase{"on the grown lower y face", {0.5f, -0.5f, 0.5f}, true},
+                      BoxCase{"past the lower y face", {0.5f, -0.5001f, 0.5f}, false},
+                      BoxCase{"past the upper z face", {0.5f, 0.5f, 1.5001f}, false},
+                      BoxCase{"upper square corner", {1.5f, 1.5f, 1.5f}, true},
+                      BoxCase{"lower square corner", {-0.5f, -0.5f, -0.5f}, true}),
+    caseName<BoxCase>);
 
 struct RootsCase {
-    Vec3 origin, direction;
+    const char* name;
+    Vec3 origin, direction, center;
+    float radius;
     int count;
     double t1, t2;
+    friend void PrintTo(const RootsCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RaySphereRoots : public ::testing::TestWithParam<RootsCase> {};
 
-// Unit sphere at (0,0,0).
 TEST_P(RaySphereRoots, SolvesInDoublePrecision) {
     const RootsCase& c = GetParam();
-    RayRoots r = raySphereRoots(c.origin, c.direction, {0, 0, 0}, 1.0f);
-    EXPECT_EQ(r.count, c.count);
-    EXPECT_DOUBLE_EQ(r.t1, c.t1);
-    EXPECT_DOUBLE_EQ(r.t2, c.t2);
+    RayRoots r = raySphereRoots(c.origin, c.direction, c.center, c.radius);
+    EXPECT_EQ(r.count, c.count) << c.name;
+    EXPECT_DOUBLE_EQ(r.t1, c.t1) << c.name;
+    EXPECT_DOUBLE_EQ(r.t2, c.t2) << c.name;
 }
+
+// A grazing contact 25 units out: the sphere's center lies 2^-22 short of the edge point's x,
+// so o - s = (2^-22, 0, -0.5). Every value below is a short binary fraction, worked by hand:
+// C = 2^-44, B = 2^-21, A = 1, the discriminant 0 and the one root -B / 2A = -2^-22.
+const Vec3 grazingCenter{4.0f - 0x1p-22f, 0.5f, -24.5f};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RaySphereRoots,
-    ::testing::Values(RootsCase{{-2, 0, 0}, {1, 0, 0}, 2, 3.0, 1.0},
-                      RootsCase{{-2, 0, 0}, {2, 0, 0}, 2, 1.5, 0.5},
-                      RootsCase{{0, 0, 0}, {0, 1, 0}, 2, 1.0, -1.0},
-                      RootsCase{{-2, 1, 0}, {1, 0, 0}, 1, 2.0, 2.0},
-                      RootsCase{{-2, 2, 0}, {1, 0, 0}, 0, 0.0, 0.0},
-                      RootsCase{{0.5f, 0, 0}, {0, 0, 0}, 0, 0.0, 0.0}));
-
-TEST(RaySphereRoots, KeepsDoublePrecisionAwayFromTheOrigin) {
-    // A sphere far from the origin: the float square of 10000.5 would lose the 0.25.
-    RayRoots r = raySphereRoots({10000.5f, -2, 0}, {0, 1, 0}, {10000, 0, 0}, 0.5f);
-    EXPECT_EQ(r.count, 1);
-    EXPECT_DOUBLE_EQ(r.t1, 2.0);
-}
+    ::testing::Values(
+        RootsCase{"through the unit sphere", {-2, 0, 0}, {1, 0, 0}, {0, 0, 0}, 1.0f, 2, 3.0, 1.0},
+        RootsCase{"in units of a longer direction", {-2, 0, 0}, {2, 0, 0}, {0, 0, 0}, 1.0f, 2, 1.5, 0.5},
+        RootsCase{"from the center", {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1.0f, 2, 1.0, -1.0},
+        RootsCase{"tangent", {-2, 1, 0}, {1, 0, 0}, {0, 0, 0}, 1.0f, 1, 2.0, 2.0},
+        RootsCase{"passing by", {-2, 2, 0}, {1, 0, 0}, {0, 0, 0}, 1.0f, 0, 0.0, 0.0},
+        RootsCase{"zero direction", {0.5f, 0, 0}, {0, 0, 0}, {0, 0, 0}, 1.0f, 0, 0.0, 0.0},
+        // The float square of 10000.5 would lose the 0.25.
+        RootsCase{"tangent far from the origin", {10000.5f, -2, 0}, {0, 1, 0}, {10000, 0, 0}, 0.5f, 1, 2.0, 2.0},
+        RootsCase{"grazing 25 units out", {4, 0.5f, -25}, {1, 0, 0}, grazingCenter, 0.5f, 1, -0x1p-22, -0x1p-22}),
+    caseName<RootsCase>);
 
 TEST(ProjectOntoPlane, AcceptsAnyNormalLengthAndLeavesZeroNormalsAlone) {
     // 2y - 2 = 0 is the plane y = 1.
@@ -197,6 +224,7 @@ struct GatherCase {
     const char* name;
     Vec3 center;
     bool gathered;
+    friend void PrintTo(const GatherCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class GatherTriangles : public ::testing::TestWithParam<GatherCase> {};
@@ -282,6 +310,7 @@ TEST(GatherTriangles, SkipsFacesWithUndefinedNormals) {
 struct PushCase {
     const char* name;
     Vec3 position, expected;
+    friend void PrintTo(const PushCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PushOutOfScene : public ::testing::TestWithParam<PushCase> {};
