@@ -80,8 +80,11 @@ void updateBodyPhysics(BodyState& body, Camera& camera, const SceneModel& scene,
             body.ledgeGrace = false;
         } else if (!body.jumping) {
             // Left the ground this frame without a jump: keep the height, and once stay on
-            // ground, so walking off an edge gives two frames at the old height.
-            p.y = q.y;
+            // ground, so walking off an edge gives two frames at the old height. The way back
+            // to that height is swept too: set outright, it sank the body into stair edges,
+            // and at long frames through the floor.
+            const Vec3 keptHeight{p.x, q.y, p.z};
+            p = settings.collisionOn ? sweepSphere(collisionScratch, keptHeight, p, r) : keptHeight;
             if (!body.ledgeGrace) {
                 body.onGround = true;
                 body.ledgeGrace = true;

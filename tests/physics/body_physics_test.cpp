@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "clearance.h"
 #include "contact_fixtures.h"
 #include "core/input_state.h"
 #include "scene_fixture.h"
@@ -100,6 +101,31 @@ TEST(BodyPhysics, WalkingOffALedgeGivesTwoFramesAtTheOldHeight) {
     for (int i = 0; i < 300 && !w.body.onGround; ++i) w.step(0.01f);
     EXPECT_TRUE(w.body.onGround);
     EXPECT_NEAR(w.position().y, -3.0f + Radius, 1e-4f);
+}
+
+// Four steps a quarter unit high and one deep. Sliding up over a step's edge lifts the body,
+// the probe fails there, and the grace frame takes it back to its height: that way back must
+// stop at the edge, not sink into it (or, at long frames, through the floor).
+TEST(BodyPhysics, GraceFrameOnStairsKeepsTheBodyOutOfTheSteps) {
+    for (float dt : {0.02f, 0.1f, 0.5f, 1.0f}) {
+        BodyWorld w;
+        addFloor(w);
+        for (int k = 1; k <= 4; ++k) {
+            GrowableArray<ContactTriangle> step;
+            appendBox(step, {float(k), 0, -3}, {float(k) + 1, 0.25f * k, 3});
+            addObject(w.scene, step);
+        }
+        fitSceneBounds(w.scene);
+        w.place({0, Radius, 0});
+        for (int frame = 0; frame < int(4.0f / dt); ++frame) {
+            // Up the stairs for two seconds, then back down.
+            const float speed = frame < int(2.0f / dt) ? 2.5f : -2.5f;
+            w.step(dt, {speed * dt, 0, 0});
+            ASSERT_GE(clearanceOf(w.scene, w.position()).distance, Radius - 1e-4f)
+                << "dt " << dt << " frame " << frame << " at " << w.position().x << " "
+                << w.position().y;
+        }
+    }
 }
 
 TEST(BodyPhysics, JumpStartsInEitherGraceFrame) {

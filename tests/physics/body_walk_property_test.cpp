@@ -1,18 +1,19 @@
 // Random walks, jumps and frame times through a closed room and through the shipped room: the
-// body never ends a frame with a position that is not a number or outside the room.
+// body never ends a frame with a position that is not a number, outside the room or inside its
+// solids, and at ordinary frame times never closer to a face than its radius.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 
-#include "assets/ase_reader.h"
+#include "clearance.h"
 #include "contact_fixtures.h"
 #include "core/input_state.h"
 #include "physics/body_physics.h"
 #include "scene_fixture.h"
+#include "shipped_room.h"
 
 namespace {
 
@@ -26,15 +27,26 @@ void addBoxObject(SceneModel& scene, const Vec3& min, const Vec3& max) {
     addObject(scene, faces);
 }
 
-// The room with a pillar, a platform, a 30 degree ramp up to it, and the faces a broken file
+// The room's own box faces inwards, towards the open space, as the shipped room's walls do.
+void addRoomBox(SceneModel& scene, const Vec3& min, const Vec3& max) {
+    GrowableArray<ContactTriangle> faces;
+    appendBox(faces, min, max);
+    for (ContactTriangle& t : faces) t = faceOf(t.corner0, t.corner2, t.corner1);
+    addObject(scene, faces);
+}
+
+// The room with a pillar, a platform, a solid 30 degree ramp up to it, and the faces a broken file
 // can give: zero area, a repeated corner, a corner that is not a number.
 void buildRoom(SceneModel& scene, bool brokenFaces) {
-    addBoxObject(scene, roomMin, roomMax);
+    addRoomBox(scene, roomMin, roomMax);
     addBoxObject(scene, pillarMin, pillarMax);
     addBoxObject(scene, {-4, 0, -4}, {-2, 1, -2});
     GrowableArray<ContactTriangle> ramp;
     const float run = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);
-    appendQuad(ramp, {-2 + run, 0, -4}, {0, 0, 2}, {-run, 1, 0});
+    appendQuad(ramp, {-2 + run, 0, -4}, {-run, 1, 0}, {0, 0, 2});
+    // Its sides close the wedge under it.
+    ramp.append(faceOf({-2 + run, 0, -4}, {-2, 0, -4}, {-2, 1, -4}));
+    ramp.append(faceOf({-2 + run, 0, -2}, {-2, 1, -2}, {-2, 0, -2}));
     addObject(scene, ramp);
     if (brokenFaces) {
         const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -56,13 +68,21 @@ bool insideBox(const Vec3& p, const Vec3& min, const Vec3& max, float margin) {
            p.y < max.y - margin && p.z > min.z + margin && p.z < max.z - margin;
 }
 
-bool insidePillar(const Vec3& p) { return insideBox(p, pillarMin, pillarMax, 0.0f); }
-bool nowhereSolid(const Vec3&) { return false; }
+// What a walk checks after every frame, each level adding to the one before.
+enum class Check {
+    InsideTheRoom,  // a number, inside the scene box
+    OutOfSolids,    // and not inside a solid
+    ClearOfFaces,   // and never nearer a face than the radius, less 2 %
+};
 
-// Walks from `start` for 20000 frames; the room is the scene's box, and `inSolid` tells where
-// the body must never end a frame.
+// An edge met obliquely is found at the point nearest where the body's leading point reaches
+// the edge's plane, so even at ordinary frame times the body can dip into an edge a little.
+constexpr float EdgeDip = 0.02f * Radius;
+constexpr float OrdinaryFrame = 0.05f;
+
+// Walks from `start` for 20000 frames with frame times up to `longestFrame`.
 void walkRandomly(const SceneModel& scene, const Vec3& start, unsigned seed, float longestFrame,
-                  bool (*inSolid)(const Vec3&)) {
+                  Check check) {
     std::memset(inputState.keys, 0, sizeof inputState.keys);
     Camera camera;
     camera.position = camera.previousPosition = start;
@@ -97,50 +117,43 @@ void walkRandomly(const SceneModel& scene, const Vec3& start, unsigned seed, flo
         ASSERT_TRUE(insideBox(p, scene.boundsMin, scene.boundsMax, 0.0f))
             << "frame " << frame << " dt " << dt << " from " << from.x << " " << from.y << " "
             << from.z << " to " << p.x << " " << p.y << " " << p.z;
-        ASSERT_FALSE(inSolid(p)) << "frame " << frame << " dt " << dt << " at " << p.x << " "
-                                 << p.y << " " << p.z;
+        if (check == Check::InsideTheRoom) continue;
+        const Clearance clearance = clearanceOf(scene, p);
+        ASSERT_FALSE(clearance.insideSolid)
+            << "frame " << frame << " dt " << dt << " at " << p.x << " " << p.y << " " << p.z;
+        if (check == Check::ClearOfFaces) {
+            ASSERT_GE(clearance.distance, Radius - EdgeDip)
+                << "frame " << frame << " dt " << dt << " at " << p.x << " " << p.y << " " << p.z;
+        }
     }
 }
 
+// At frame times of a second or more the body can end inside the pillar: a long oblique step
+// past its corner misses the edge (see EdgeDip). It still never leaves the room.
 TEST(BodyWalkProperty, StaysInsideAClosedRoomAtAnyFrameTime) {
     for (bool brokenFaces : {false, true}) {
         SceneModel room;
         buildRoom(room, brokenFaces);
-        walkRandomly(room, {0, 1, 0}, brokenFaces ? 7u : 20240611u, 3.0f, nowhereSolid);
+        walkRandomly(room, {0, 1, 0}, brokenFaces ? 7u : 20240611u, 3.0f, Check::InsideTheRoom);
     }
 }
 
-// At ordinary frame times the body also never ends inside the pillar. At frame times of a
-// second or more it can: the sweep meets an edge only at the point nearest where the body's
-// leading point reaches the edge's plane, so a long oblique step past a corner misses it.
-TEST(BodyWalkProperty, StaysOutOfSolidsAtOrdinaryFrameTimes) {
+TEST(BodyWalkProperty, KeepsItsRadiusOffEveryFaceAtOrdinaryFrameTimes) {
     for (bool brokenFaces : {false, true}) {
         SceneModel room;
         buildRoom(room, brokenFaces);
-        walkRandomly(room, {0, 1, 0}, brokenFaces ? 12u : 11u, 0.05f, insidePillar);
+        walkRandomly(room, {0, 1, 0}, brokenFaces ? 12u : 11u, OrdinaryFrame, Check::ClearOfFaces);
     }
 }
 
-// The room as the program loads it, without the texture steps that need a device. Frame times
-// stay below a third of a second here: with longer ones a step that slides up over the raised floor
-// in a corner, and then fails the ground probe, gets its starting height back without a
-// sweep and can end inside that floor, from where the body leaves the room.
-TEST(BodyWalkProperty, StaysInsideTheShippedRoom) {
+// From the camera's start position in the program. A stalled frame of seconds (a dragged
+// window, a slow disk) must not drop the body into the floor or out of the world.
+TEST(BodyWalkProperty, StaysOutOfTheShippedRoomsSolids) {
     SceneModel room;
-    std::strcpy(room.folder, "data/Vostdxmodel/");
-    room.file = std::fopen("data/Vostdxmodel/room1.ase", "rb");
-    ASSERT_NE(room.file, nullptr);
-    const bool read = readAseFile(room);
-    std::fclose(room.file);
-    room.file = nullptr;
-    ASSERT_TRUE(read);
-    room.swapAxes();
-    room.scaleModel(0.1f);
-    room.computeBounds();
-    for (SceneObject& object : room.objects) room.computeNormals(object);
-    // The camera's start position in the program.
-    walkRandomly(room, {0, 0.5f, 0}, 5u, 0.3f, nowhereSolid);
-    walkRandomly(room, {0, 0.5f, 0}, 6u, 0.05f, nowhereSolid);
+    loadShippedRoom(room);
+    walkRandomly(room, {0, 0.5f, 0}, 5u, 3.0f, Check::OutOfSolids);
+    walkRandomly(room, {0, 0.5f, 0}, 7u, 1.0f, Check::OutOfSolids);
+    walkRandomly(room, {0, 0.5f, 0}, 6u, OrdinaryFrame, Check::ClearOfFaces);
 }
 
 }  // namespace
