@@ -48,19 +48,22 @@ inline D3 closestOnTriangle(D3 p, D3 a, D3 b, D3 c) {
 struct Clearance {
     double distance;
     bool insideSolid;
+    Vec3 normals[4];  // of the faces at that distance, the first four
+    int normalCount;
 };
 
 inline Clearance clearanceOf(const SceneModel& scene, const Vec3& p) {
     using namespace clearance_detail;
     const D3 q = of(p);
-    double nearest = 1e30;
-    bool behindAll = false;
+    Clearance found{1e30, false, {}, 0};
+    double& nearest = found.distance;
+    bool& behindAll = found.insideSolid;
     for (const SceneObject& object : scene.objects) {
         // The object's box is no nearer than what is found already: skip its faces.
         const D3 lo = of(object.boundsMin), hi = of(object.boundsMax);
         const D3 out{std::max({lo.x - q.x, 0.0, q.x - hi.x}), std::max({lo.y - q.y, 0.0, q.y - hi.y}),
                      std::max({lo.z - q.z, 0.0, q.z - hi.z})};
-        if (dot(out, out) > nearest * nearest + 1e-9) continue;
+        if (dot(out, out) > (nearest + 1e-6) * (nearest + 1e-6)) continue;
         for (int face = 0; face < object.numFaces; ++face) {
             const D3 n = of(object.faceNormals[face]);
             if (!(std::fabs(dot(n, n) - 1.0) < 1e-3)) continue;
@@ -72,10 +75,14 @@ inline Clearance clearanceOf(const SceneModel& scene, const Vec3& p) {
             if (distance < nearest - 1e-6) {
                 nearest = distance;
                 behindAll = behind;
+                found.normalCount = 0;
             } else if (distance < nearest + 1e-6) {
                 behindAll = behindAll && behind;
+            } else {
+                continue;
             }
+            if (found.normalCount < 4) found.normals[found.normalCount++] = object.faceNormals[face];
         }
     }
-    return {nearest, behindAll};
+    return found;
 }
