@@ -69,7 +69,10 @@ inline uint32_t commentSize(uint32_t token) {
 }
 
 inline bool isParameterToken(uint32_t token) { return (token & 0x80000000u) != 0; }
-inline uint32_t parameterRegisterNumber(uint32_t token) { return token & D3DSP_REGNUM_MASK; }
+// Bits 0-12: no register of these versions reaches bits 11-12, so a token with them set names
+// none, where a narrower mask would quietly drop them.
+inline constexpr uint32_t registerNumberMask = 0x00001FFF;
+inline uint32_t parameterRegisterNumber(uint32_t token) { return token & registerNumberMask; }
 // As stored in the token, comparable with D3DSPR_*.
 inline uint32_t parameterRegisterType(uint32_t token) { return token & D3DSP_REGTYPE_MASK; }
 // The register type as a small number (0 = temporary ... 6 = texture coordinate output).
