@@ -12,6 +12,7 @@
 #include "shader_operand_rules.h"
 #include "shader_operand_syntax.h"
 #include "shader_program_rules.h"
+#include "shader_register_files.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ class ShaderAssembler {
       error = "'def' defines a constant register: def c#, x, y, z, w";
       return false;
     }
-    const uint32_t constantCount = versionBit_ == VertexShader11 ? 256u : 8u;
+    const uint32_t constantCount = shaderRegisterCount(versionBit_, D3DSPR_CONST, false);
     if (operand.number >= constantCount) {
       error = "register 'c" + std::to_string(operand.number) + "' does not exist in " +
               shaderVersionName(versionBit_) + " (c0 to c" +

@@ -1,6 +1,8 @@
 // Register file tables of vs.1.1 and ps.1.1-1.4.
 #include "shader_register_files.h"
 
+#include <algorithm>
+
 #include "shader_opcodes.h"
 
 namespace {
@@ -44,6 +46,16 @@ std::span<const ShaderRegisterFile> shaderRegisterFiles(uint32_t versionBit) {
     case PixelShader14: return pixelShader14Files;
     default: return {};
   }
+}
+
+uint32_t shaderRegisterCount(uint32_t versionBit, uint32_t registerType, bool writing) {
+  uint32_t count = 0;
+  for (const ShaderRegisterFile& file : shaderRegisterFiles(versionBit)) {
+    if (file.registerType == registerType && (writing ? file.writable : file.readable)) {
+      count = std::max(count, file.firstNumber + file.count);
+    }
+  }
+  return count;
 }
 
 const ShaderRegisterFile* findShaderRegisterFile(uint32_t versionBit, uint32_t registerType,

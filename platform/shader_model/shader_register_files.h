@@ -23,6 +23,9 @@ struct ShaderRegisterFile {
 // The register files of one shader version (one ShaderVersionBits bit); empty if unknown.
 std::span<const ShaderRegisterFile> shaderRegisterFiles(uint32_t versionBit);
 
+// How many registers of a type (D3DSPR_*) the version has to read, or to write; 0 for none.
+uint32_t shaderRegisterCount(uint32_t versionBit, uint32_t registerType, bool writing);
+
 // The file holding a register token's type and number in that version, or null.
 const ShaderRegisterFile* findShaderRegisterFile(uint32_t versionBit, uint32_t registerType,
                                                  uint32_t registerNumber);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "shader_register_files.h"
+
 namespace {
 
 std::string hex(uint32_t value) {
@@ -181,7 +183,9 @@ class Decoder {
     return shader_.versionBit == PixelShader14 && modifier <= D3DSPSM_DW;
   }
 
-  uint32_t constantCount() const { return pixel_ ? 8 : limits_.vertexConstantCount; }
+  uint32_t constantCount() const {
+    return sourceRegisterCount(shader_.versionBit, D3DSPR_CONST, limits_);
+  }
 
   bool checkRegister(uint32_t type, uint32_t number, uint32_t count, size_t at, const char* role) {
     if (count == 0)
@@ -205,42 +209,14 @@ class Decoder {
 
 uint32_t sourceRegisterCount(uint32_t versionBit, uint32_t registerType,
                              const ShaderLimits& limits) {
-  if (versionBit == VertexShader11) {
-    switch (registerType) {
-      case D3DSPR_TEMP: return 12;
-      case D3DSPR_INPUT: return 16;
-      case D3DSPR_CONST: return limits.vertexConstantCount;
-      default: return 0;
-    }
-  }
-  const bool version14 = versionBit == PixelShader14;
-  switch (registerType) {
-    case D3DSPR_TEMP: return version14 ? 6 : 2;
-    case D3DSPR_INPUT: return 2;
-    case D3DSPR_CONST: return 8;
-    case D3DSPR_TEXTURE: return version14 ? 6 : 4;
-    default: return 0;
-  }
+  // The device may offer more vertex constants than the version's least.
+  if (versionBit == VertexShader11 && registerType == D3DSPR_CONST) return limits.vertexConstantCount;
+  return shaderRegisterCount(versionBit, registerType, false);
 }
 
 uint32_t destinationRegisterCount(uint32_t versionBit, uint32_t registerType,
                                   const ShaderLimits&) {
-  if (versionBit == VertexShader11) {
-    switch (registerType) {
-      case D3DSPR_TEMP: return 12;
-      case D3DSPR_ADDR: return 1;
-      case D3DSPR_RASTOUT: return 3;
-      case D3DSPR_ATTROUT: return 2;
-      case D3DSPR_TEXCRDOUT: return 8;
-      default: return 0;
-    }
-  }
-  if (versionBit == PixelShader14) return registerType == D3DSPR_TEMP ? 6 : 0;
-  switch (registerType) {
-    case D3DSPR_TEMP: return 2;
-    case D3DSPR_TEXTURE: return 4;
-    default: return 0;
-  }
+  return shaderRegisterCount(versionBit, registerType, true);
 }
 
 bool decodeShader(std::span<const uint32_t> tokens, const ShaderLimits& limits,
