@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,10 +51,10 @@ int splitWords(char* text, char* words[maxWords]) {
 }
 
 // A whole decimal number within [low, high].
-bool readNumber(const char* text, long low, long high, int& value) {
+bool readNumber(const char* text, std::int64_t low, std::int64_t high, int& value) {
     char* end = nullptr;
     errno = 0;
-    const long number = std::strtol(text, &end, 10);
+    const std::int64_t number = std::strtoll(text, &end, 10);
     if (end == text || *end != '\0' || errno == ERANGE || number < low || number > high)
         return false;
     value = static_cast<int>(number);
@@ -73,9 +74,9 @@ bool readDirection(const char* text, int& down) {
 }
 
 // Mouse steps and wheel turns beyond these are typing mistakes, not input.
-constexpr long maxMouseStep = 10000;
-constexpr long maxWheelNotches = 100;
-constexpr long maxFrame = 0x7FFFFFFF;
+constexpr std::int64_t maxMouseStep = 10000;
+constexpr std::int64_t maxWheelNotches = 100;
+constexpr std::int64_t maxFrame = 0x7FFFFFFF;
 
 bool parseCommand(char* words[], int count, ScriptCommand& command, const char*& error) {
     if (!readNumber(words[0], 1, maxFrame, command.frame)) {

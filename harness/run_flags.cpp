@@ -2,6 +2,7 @@
 #include "run_flags.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +20,11 @@ constexpr const char* usage =
 // A frame longer than this is a typing mistake: the physics would jump through walls.
 constexpr double maxFrameTime = 1.0;
 
-bool readWhole(const char* text, long low, long high, long& value) {
+// 64-bit bounds whatever the width of long (32 bits on Windows).
+bool readWhole(const char* text, std::int64_t low, std::int64_t high, std::int64_t& value) {
     char* end = nullptr;
     errno = 0;
-    value = std::strtol(text, &end, 10);
+    value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && errno != ERANGE && value >= low && value <= high;
 }
 
@@ -40,15 +42,15 @@ bool readFrameTime(const char* text) {
 }
 
 bool readSeed(const char* text) {
-    long value = 0;
-    if (!readWhole(text, 0, 0xFFFFFFFFL, value)) return false;
+    std::int64_t value = 0;
+    if (!readWhole(text, 0, 0xFFFFFFFF, value)) return false;
     runFlags.seed = static_cast<unsigned int>(value);
     runFlags.seedGiven = true;
     return true;
 }
 
 bool readFrameLimit(const char* text) {
-    long value = 0;
+    std::int64_t value = 0;
     if (!readWhole(text, 1, 0x7FFFFFFF, value)) return false;
     runFlags.frameLimit = static_cast<int>(value);
     return true;
@@ -62,7 +64,7 @@ bool readPicture(const char* text) {
     char frame[16];
     std::memcpy(frame, text, static_cast<size_t>(colon - text));
     frame[colon - text] = '\0';
-    long value = 0;
+    std::int64_t value = 0;
     const char* path = colon + 1;
     if (!readWhole(frame, 1, 0x7FFFFFFF, value) || std::strlen(path) >= sizeof picture.path ||
         !(endsWith(path, ".png") || endsWith(path, ".bmp")))

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need, when any is missing.
+# Installs the Debian 12 packages the build, the program and the tests need, when any is missing,
+# and the further packages named as arguments.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev python3
   libsdl2-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,13 @@
+# Cross-compiling for Windows x86-64 with Debian's mingw-w64 (win32 threads).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(toolPrefix x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${toolPrefix}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${toolPrefix}-g++-win32)
+set(CMAKE_RC_COMPILER ${toolPrefix}-windres)
+set(CMAKE_DLLTOOL ${toolPrefix}-dlltool)
+set(CMAKE_FIND_ROOT_PATH /usr/${toolPrefix})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiles the program and the header-value test with mingw-w64, runs
+# them under Wine on a virtual display (Wine's Direct3D 8 over Mesa's software GL), and compares
+# the program's pictures with the Linux build's of the same runs.
+# Usage: test-windows.sh <the Linux test build folder>
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+linuxBuild="$1"
+"$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev wine wine64 xvfb \
+  xauth dpkg-dev
+
+windowsBuild="$root/build-windows"
+"$root/scripts/build-windows-jpeg.sh" "$windowsBuild/jpeg"
+cmake -S "$root" -B "$windowsBuild/program" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTARNWICK_WERROR=ON \
+  -DTARNWICK_WINDOWS_JPEG="$windowsBuild/jpeg" \
+  -DTARNWICK_HEADER_VALUES="$linuxBuild/tests/header_values_windows.cpp" >/dev/null
+cmake --build "$windowsBuild/program"
+
+# A display of our own, and a Wine prefix kept between runs.
+display=":$((90 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+export DISPLAY="$display" WINEPREFIX="$windowsBuild/wine-prefix" WINEDEBUG=-all
+# No download dialogs for the runtimes the program does not use.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+wineboot --init >/dev/null 2>&1
+wine "$windowsBuild/program/header_values_test.exe"
+
+export TARNWICK_WINDOWS_PROGRAM="$windowsBuild/program/vost_tarnwick.exe"
+"$linuxBuild/tests/windows_comparison_tests"

@@ -1,0 +1,126 @@
+// The same deterministic runs on our layers and on the real platform (the Windows build under
+// Wine), picture against picture. Runs when TARNWICK_WINDOWS_PROGRAM names the Windows program;
+// scripts/test-windows.sh sets it, with the display and the Wine prefix it made.
+#include "app/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct RunCase {
+    const char* name;
+    const char* flags;
+    const char* script;
+    int lastFrame;
+    std::vector<int> pictures;
+};
+
+// Lights stand still at a millionth of a second a frame, so the modes are compared on one view.
+const char* const modesScript =
+    "4 key F1 down\n5 key F1 up\n"
+    "10 key 1 down\n11 key 1 up\n20 key 2 down\n21 key 2 up\n30 key 3 down\n31 key 3 up\n"
+    "40 key 4 down\n41 key 4 up\n50 key 5 down\n51 key 5 up\n60 key 6 down\n61 key 6 up\n"
+    "70 key 7 down\n71 key 7 up\n";
+
+const char* const walkScript =
+    "1 key F1 down\n2 key F1 up\n"
+    "5 key W down\n40 key W up\n45 mouse 240 0\n"
+    "50 button left down\n70 button left up\n";
+
+const RunCase runCases[] = {
+    {"MenuAndModes", "--frame-time 0.000001 --seed 7", modesScript, 76,
+     {3, 15, 25, 35, 45, 55, 65, 75}},
+    {"WalkAndFiredLights", "--frame-time 0.02 --seed 7", walkScript, 80, {30, 80}},
+};
+
+struct Difference {
+    int maximum = 0;
+    double mean = 0;
+    double shareBeyond8 = 0;
+};
+
+Difference compare(const ProgramPicture& a, const ProgramPicture& b) {
+    Difference difference;
+    long long total = 0, beyond = 0;
+    const size_t pixels = a.rgb.size() / 3;
+    for (size_t i = 0; i < pixels; ++i) {
+        int largest = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int d = std::abs(a.rgb[i * 3 + c] - b.rgb[i * 3 + c]);
+            total += d;
+            largest = std::max(largest, d);
+        }
+        difference.maximum = std::max(difference.maximum, largest);
+        if (largest > 8) ++beyond;
+    }
+    difference.mean = pixels ? static_cast<double>(total) / (pixels * 3.0) : 0.0;
+    difference.shareBeyond8 = pixels ? static_cast<double>(beyond) / pixels : 0.0;
+    return difference;
+}
+
+// The Windows program in the repository root under Wine, its pictures in `folder`.
+ProgramRun runOnWindows(const char* program, const TempFolder& folder, const RunCase& run) {
+    folder.write("script.txt", run.script);
+    std::string arguments = std::string(run.flags) + " --script " + folder.file("script.txt") +
+                            " --frames " + std::to_string(run.lastFrame);
+    for (int frame : run.pictures)
+        arguments += " --screenshot " + std::to_string(frame) + ":" +
+                     folder.file("windows_" + std::to_string(frame) + ".png");
+    const std::string errors = folder.file("windows_errors.txt");
+    const std::string command = std::string("cd '") + TARNWICK_SOURCE_DIR + "' && timeout 600 wine '" +
+                                program + "' " + arguments + " </dev/null >/dev/null 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* file = std::fopen(errors.c_str(), "rb")) {
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) result.errors.append(buffer, read);
+        std::fclose(file);
+    }
+    return result;
+}
+
+class WindowsComparison : public ::testing::TestWithParam<RunCase> {};
+
+// What the comparison holds to; the README's table gives what each picture reaches.
+constexpr double allowedShareBeyond8 = 0.0001;
+
+TEST_P(WindowsComparison, PicturesMatchTheLinuxBuild) {
+    const char* program = std::getenv("TARNWICK_WINDOWS_PROGRAM");
+    if (!program) GTEST_SKIP() << "no Windows program (TARNWICK_WINDOWS_PROGRAM)";
+    const RunCase& run = GetParam();
+    TempFolder folder;
+    const auto onLinux = runScripted(folder, "linux", run.flags, run.script, run.pictures, run.lastFrame);
+    ASSERT_EQ(onLinux->run.exitCode, 0) << onLinux->run.errors;
+    const ProgramRun windows = runOnWindows(program, folder, run);
+    ASSERT_EQ(windows.exitCode, 0) << windows.errors;
+    for (int frame : run.pictures) {
+        ProgramPicture picture;
+        ASSERT_TRUE(readPicture(folder.file("windows_" + std::to_string(frame) + ".png"), picture))
+            << "frame " << frame << "\n" << windows.errors;
+        const ProgramPicture& expected = onLinux->at(frame);
+        ASSERT_EQ(picture.width, expected.width) << "frame " << frame;
+        ASSERT_EQ(picture.height, expected.height) << "frame " << frame;
+        const Difference difference = compare(expected, picture);
+        std::printf("%s frame %d: max %d, mean %.3f, beyond 8/255 %.4f %%\n", run.name, frame,
+                    difference.maximum, difference.mean, difference.shareBeyond8 * 100.0);
+        if (const char* keep = std::getenv("TARNWICK_COMPARISON_PICTURES")) {
+            writePicture(std::string(keep) + "/" + run.name + "_" + std::to_string(frame) + "_linux.png", expected);
+            writePicture(std::string(keep) + "/" + run.name + "_" + std::to_string(frame) + "_windows.png", picture);
+        }
+        EXPECT_LE(difference.shareBeyond8, allowedShareBeyond8) << run.name << " frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsComparison, ::testing::ValuesIn(runCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
