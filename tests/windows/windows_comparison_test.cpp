@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,10 @@ const RunCase runCases[] = {
      {3, 15, 25, 35, 45, 55, 65, 75}},
     {"WalkAndFiredLights", "--frame-time 0.02 --seed 7", walkScript, 80, {30, 80}},
 };
+
+void PrintTo(const RunCase& run, std::ostream* out) {
+    *out << run.name;
+}
 
 struct Difference {
     int maximum = 0;
