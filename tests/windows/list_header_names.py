@@ -15,6 +15,9 @@ NOT_VALUES = {
     "DECLARE_HANDLE", "ZeroMemory", "CopyMemory", "FillMemory", "MAKEINTRESOURCE",
 }
 SAMPLE_ARGUMENTS = ["3", "5", "7", "11"]
+# Documented Direct3D 8 names that the cross-compiler's headers do not declare: checked only
+# for being absent there, so a later header that declares them gets its value compared.
+ABSENT_FROM_CROSS_HEADERS = {"D3DSP_REGNUM_MASK", "D3DSP_REPLICATEALPHA"}
 
 DEFINE = re.compile(r"^#define\s+(\w+)(\(([^)]*)\))?\s*(.*)$")
 ENUM_START = re.compile(r"^\s*typedef\s+enum\s+\w*\s*\{")
@@ -77,13 +80,18 @@ def names_of(path):
     return values, macros, types
 
 
+def cpp_bool(value):
+    return "true" if value else "false"
+
+
 def main():
     output, headers = sys.argv[1], sys.argv[2:]
     checks = []
     for header in headers:
         values, macros, types = names_of(header)
-        checks += [f'    value("{name}", {name});' for name in values]
-        checks += [f'    value("{name}({", ".join(args)})", {name}({", ".join(args)}));'
+        checks += [f'    value("{name}", {name}, {cpp_bool(name in ABSENT_FROM_CROSS_HEADERS)});'
+                   for name in values]
+        checks += [f'    value("{name}({", ".join(args)})", {name}({", ".join(args)}), false);'
                    for name, args in macros]
         for name, fields in types:
             checks.append(f'    size("{name}", sizeof({name}));')
@@ -95,8 +103,11 @@ def main():
 #include <cstdio>
 #include <type_traits>
 
+// A name the real headers lack fails the build, but for the documented macros that the
+// cross-compiler's headers are known to miss: those are only reported while they stay missing.
 template <typename T>
-void value(const char* name, T v) {{
+void value(const char* name, T v, bool knownAbsent) {{
+    if (knownAbsent) std::printf("#ifdef %s\\n", name);
     if constexpr (std::is_pointer_v<T>) {{
         std::printf("    runtime(\\"%s\\", (unsigned long long)(ULONG_PTR)(%s), %lluULL);\\n", name,
                     name, (unsigned long long)(ULONG_PTR)v);
@@ -106,6 +117,7 @@ void value(const char* name, T v) {{
         std::printf("static_assert(sizeof(%s) == %zu && (unsigned long long)(%s) == %lluULL, \\"%s\\");\\n",
                     name, sizeof v, name, (unsigned long long)v, name);
     }}
+    if (knownAbsent) std::printf("#else\\n    absent(\\"%s\\");\\n#endif\\n", name);
 }}
 
 void size(const char* name, size_t bytes) {{
@@ -123,6 +135,9 @@ int main() {{
                 "static int mismatches = 0;\\n"
                 "static void runtime(const char* name, unsigned long long real, unsigned long long ours) {{\\n"
                 "    if (real != ours) {{ std::printf(\\"%%s: %%llu, ours %%llu\\\\n\\", name, real, ours); ++mismatches; }}\\n"
+                "}}\\n"
+                "static void absent(const char* name) {{\\n"
+                "    std::printf(\\"%%s: documented, not in these headers\\\\n\\", name);\\n"
                 "}}\\n\\nint main() {{\\n");
 {chr(10).join(c for c in checks if "value(" in c and "runtime" not in c)}
     std::printf("    std::printf(\\"%%s\\\\n\\", mismatches ? \\"values differ\\" : \\"every value agrees\\");\\n"
