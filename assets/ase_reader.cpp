@@ -101,6 +101,17 @@ private:
         return true;
     }
 
+    // The lines of a block up to the first one holding '}', each given to `handle` before
+    // that test; false at the end of the file or when `handle` fails.
+    template <typename Handle>
+    bool readBlock(Handle handle) {
+        Line line;
+        do {
+            if (!readLine(line) || !handle(line)) return false;
+        } while (!line.closesBlock());
+        return true;
+    }
+
     // Consumes the block a line opens, nested blocks included. Iterative, so deep nesting in
     // a broken file cannot exhaust the stack.
     bool skipBlock(const Line& opening) {
@@ -126,42 +137,26 @@ private:
     }
 
     bool readGroup() {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool ok;
-            if (matchKeyword(line, "*GEOMOBJECT ")) ok = readObject();
-            else if (matchKeyword(line, "*LIGHTOBJECT")) ok = readLight();
-            else ok = skipBlock(line);
-            if (!ok) return false;
-            if (line.closesBlock()) return true;
-        }
+        return readBlock([&](Line& line) {
+            if (matchKeyword(line, "*GEOMOBJECT ")) return readObject();
+            if (matchKeyword(line, "*LIGHTOBJECT")) return readLight();
+            return skipBlock(line);
+        });
     }
 
     bool readMaterialList() {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool ok;
-            if (matchKeyword(line, "*MATERIAL ")) {
-                Material material{};
-                material.textureIndex = -1;
-                ok = readMaterial(material, false) && model.materials.append(material);
-                if (!ok) freeMaterialArrays(material);
-            } else {
-                ok = skipBlock(line);
-            }
-            if (!ok) return false;
-            if (line.closesBlock()) return true;
-        }
+        return readBlock([&](Line& line) {
+            if (!matchKeyword(line, "*MATERIAL ")) return skipBlock(line);
+            Material material{};
+            material.textureIndex = -1;
+            if (readMaterial(material, false) && model.materials.append(material)) return true;
+            freeMaterialArrays(material);
+            return false;
+        });
     }
 
     bool readMaterial(Material& material, bool isSubMaterial) {
-        Line line;
-        for (;;) {
-            if (!readLine(line) || !readMaterialLine(line, material, isSubMaterial)) return false;
-            if (line.closesBlock()) return true;
-        }
+        return readBlock([&](Line& line) { return readMaterialLine(line, material, isSubMaterial); });
     }
 
     bool readMaterialLine(Line& line, Material& material, bool isSubMaterial) {
@@ -229,14 +224,12 @@ private:
 
     bool readDiffuseMap(Material& material) {
         char path[128] = "";
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            if (matchKeyword(line, "*BITMAP ")) readQuoted(line.text, path);
-            else if (!skipBlock(line)) return false;
-            if (line.closesBlock()) break;
-        }
-        return path[0] != '\0' && addTextureName(path, material.textureIndex);
+        const bool read = readBlock([&](Line& line) {
+            if (!matchKeyword(line, "*BITMAP ")) return skipBlock(line);
+            readQuoted(line.text, path);
+            return true;
+        });
+        return read && path[0] != '\0' && addTextureName(path, material.textureIndex);
     }
 
     // A path that opens is kept (with '/' separators); otherwise its last element is looked
@@ -280,37 +273,30 @@ private:
     }
 
     bool readObjectBlock(SceneObject& object) {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool ok = true;
+        return readBlock([&](Line& line) {
             if (matchKeyword(line, "*NODE_NAME ")) readQuoted(line.text, object.name);
-            else if (matchKeyword(line, "*NODE_TM ")) ok = readNodeMatrix(object);
-            else if (matchKeyword(line, "*MESH ")) ok = readMesh(object);
+            else if (matchKeyword(line, "*NODE_TM ")) return readNodeMatrix(object);
+            else if (matchKeyword(line, "*MESH ")) return readMesh(object);
             else if (matchKeyword(line, "*MATERIAL_REF ")) object.materialRef = std::atoi(line.text);
-            else ok = skipBlock(line);
-            if (!ok) return false;
-            if (line.closesBlock()) return true;
-        }
+            else return skipBlock(line);
+            return true;
+        });
     }
 
     // A row the block lacks stays the identity's row.
     bool readNodeMatrix(SceneObject& object) {
         Vec3 rows[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         static const char* const rowKeywords[3] = {"*TM_ROW0 ", "*TM_ROW1 ", "*TM_ROW2 "};
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool matched = false;
-            for (int r = 0; r < 3 && !matched; ++r) {
+        const bool read = readBlock([&](Line& line) {
+            for (int r = 0; r < 3; ++r) {
                 if (matchKeyword(line, rowKeywords[r])) {
                     std::sscanf(line.text, "%f %f %f", &rows[r].x, &rows[r].y, &rows[r].z);
-                    matched = true;
+                    return true;
                 }
             }
-            if (!matched && !skipBlock(line)) return false;
-            if (line.closesBlock()) break;
-        }
+            return skipBlock(line);
+        });
+        if (!read) return false;
         object.normalAxes[0] = normalizeOrZero({rows[0].x, rows[1].x, rows[2].x});
         object.normalAxes[1] = normalizeOrZero({rows[0].y, rows[1].y, rows[2].y});
         object.normalAxes[2] = normalizeOrZero({rows[0].z, rows[1].z, rows[2].z});
@@ -326,12 +312,10 @@ private:
         entries = new (std::nothrow) Entry[count]();
         if (!entries) return false;
         int32_t filled = 0;
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
+        return readBlock([&](Line& line) {
             if (matchKeyword(line, keyword) && filled < count) parse(line.text, entries[filled++]);
-            if (line.closesBlock()) return true;
-        }
+            return true;
+        });
     }
 
     static void parseVertex(const char* text, Vec3& v) {
@@ -352,52 +336,38 @@ private:
     }
 
     bool readMesh(SceneObject& o) {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool ok;
+        return readBlock([&](Line& line) {
             if (matchKeyword(line, "*MESH_NUMVERTEX "))
-                ok = setCount(o.numVertices, line.text, maxListCount, o.vertices || o.vertexNormals);
-            else if (matchKeyword(line, "*MESH_NUMFACES "))
-                ok = setCount(o.numFaces, line.text, maxFaceCount,
-                              o.faces || o.texFaces || o.texFaces3 || o.faceNormals);
-            else if (matchKeyword(line, "*MESH_VERTEX_LIST "))
-                ok = readList(line, o.numVertices, o.vertices, "*MESH_VERTEX ", parseVertex);
-            else if (matchKeyword(line, "*MESH_FACE_LIST "))
-                ok = readList(line, o.numFaces, o.faces, "*MESH_FACE ", parseFace);
-            else if (matchKeyword(line, "*MESH_NUMTVERTEX "))
-                ok = setCount(o.numTexVertices, line.text, maxListCount, o.texVertices);
-            else if (matchKeyword(line, "*MESH_TVERTLIST "))
-                ok = readList(line, o.numTexVertices, o.texVertices, "*MESH_TVERT ", parseTexVertex);
-            else if (matchKeyword(line, "*MESH_TFACELIST "))
-                ok = readList(line, o.numFaces, o.texFaces, "*MESH_TFACE ", parseTexFace);
-            else if (matchKeyword(line, "*MESH_NORMALS "))
-                ok = readNormals(line, o);
-            else if (matchKeyword(line, "*MESH_MAPPINGCHANNEL 3 "))
-                ok = readMappingChannel3(o);
-            else
-                ok = skipBlock(line);
-            if (!ok) return false;
-            if (line.closesBlock()) return true;
-        }
+                return setCount(o.numVertices, line.text, maxListCount, o.vertices || o.vertexNormals);
+            if (matchKeyword(line, "*MESH_NUMFACES "))
+                return setCount(o.numFaces, line.text, maxFaceCount,
+                                o.faces || o.texFaces || o.texFaces3 || o.faceNormals);
+            if (matchKeyword(line, "*MESH_VERTEX_LIST "))
+                return readList(line, o.numVertices, o.vertices, "*MESH_VERTEX ", parseVertex);
+            if (matchKeyword(line, "*MESH_FACE_LIST "))
+                return readList(line, o.numFaces, o.faces, "*MESH_FACE ", parseFace);
+            if (matchKeyword(line, "*MESH_NUMTVERTEX "))
+                return setCount(o.numTexVertices, line.text, maxListCount, o.texVertices);
+            if (matchKeyword(line, "*MESH_TVERTLIST "))
+                return readList(line, o.numTexVertices, o.texVertices, "*MESH_TVERT ", parseTexVertex);
+            if (matchKeyword(line, "*MESH_TFACELIST "))
+                return readList(line, o.numFaces, o.texFaces, "*MESH_TFACE ", parseTexFace);
+            if (matchKeyword(line, "*MESH_NORMALS ")) return readNormals(line, o);
+            if (matchKeyword(line, "*MESH_MAPPINGCHANNEL 3 ")) return readMappingChannel3(o);
+            return skipBlock(line);
+        });
     }
 
     bool readMappingChannel3(SceneObject& o) {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool ok;
+        return readBlock([&](Line& line) {
             if (matchKeyword(line, "*MESH_NUMTVERTEX "))
-                ok = setCount(o.numTexVertices3, line.text, maxListCount, o.texVertices3);
-            else if (matchKeyword(line, "*MESH_TVERTLIST "))
-                ok = readList(line, o.numTexVertices3, o.texVertices3, "*MESH_TVERT ", parseTexVertex);
-            else if (matchKeyword(line, "*MESH_TFACELIST "))
-                ok = readList(line, o.numFaces, o.texFaces3, "*MESH_TFACE ", parseTexFace);
-            else
-                ok = skipBlock(line);
-            if (!ok) return false;
-            if (line.closesBlock()) return true;
-        }
+                return setCount(o.numTexVertices3, line.text, maxListCount, o.texVertices3);
+            if (matchKeyword(line, "*MESH_TVERTLIST "))
+                return readList(line, o.numTexVertices3, o.texVertices3, "*MESH_TVERT ", parseTexVertex);
+            if (matchKeyword(line, "*MESH_TFACELIST "))
+                return readList(line, o.numFaces, o.texFaces3, "*MESH_TFACE ", parseTexFace);
+            return skipBlock(line);
+        });
     }
 
     // The file's normals, turned by the node matrix. They are recomputed after loading for
@@ -413,9 +383,7 @@ private:
             o.faceNormals = new (std::nothrow) Vec3[o.numFaces]();
             if (!o.faceNormals) return false;
         }
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
+        return readBlock([&](Line& line) {
             int i;
             Vec3 n{};
             if (matchKeyword(line, "*MESH_FACENORMAL ")) {
@@ -429,55 +397,41 @@ private:
                     o.vertexNormals[i] = turned(o.normalAxes, n);
                 }
             }
-            if (line.closesBlock()) return true;
-        }
+            return true;
+        });
     }
 
     bool readLight() {
         SceneLight light{{0, 0, 0}, {1, 1, 1}, 100.0f, 1};
         bool omni = false;
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            bool ok = true;
-            if (matchKeyword(line, "*LIGHT_TYPE ")) {
-                if (std::strncmp(line.text, "Omni", 4) == 0) omni = true;
-            } else if (matchKeyword(line, "*NODE_TM ")) {
-                ok = readLightNode(light);
-            } else if (matchKeyword(line, "*LIGHT_SETTINGS ")) {
-                ok = readLightSettings(light);
-            } else {
-                ok = skipBlock(line);
-            }
-            if (!ok) return false;
-            if (line.closesBlock()) return !omni || model.lights.append(light);
-        }
+        const bool read = readBlock([&](Line& line) {
+            if (matchKeyword(line, "*LIGHT_TYPE ")) omni = omni || std::strncmp(line.text, "Omni", 4) == 0;
+            else if (matchKeyword(line, "*NODE_TM ")) return readLightNode(light);
+            else if (matchKeyword(line, "*LIGHT_SETTINGS ")) return readLightSettings(light);
+            else return skipBlock(line);
+            return true;
+        });
+        return read && (!omni || model.lights.append(light));
     }
 
     bool readLightNode(SceneLight& light) {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
-            if (matchKeyword(line, "*TM_POS "))
-                std::sscanf(line.text, "%f %f %f", &light.position.x, &light.position.y, &light.position.z);
-            else if (!skipBlock(line))
-                return false;
-            if (line.closesBlock()) return true;
-        }
+        return readBlock([&](Line& line) {
+            if (!matchKeyword(line, "*TM_POS ")) return skipBlock(line);
+            std::sscanf(line.text, "%f %f %f", &light.position.x, &light.position.y, &light.position.z);
+            return true;
+        });
     }
 
     bool readLightSettings(SceneLight& light) {
-        Line line;
-        for (;;) {
-            if (!readLine(line)) return false;
+        return readBlock([&](Line& line) {
             if (matchKeyword(line, "*LIGHT_COLOR "))
                 std::sscanf(line.text, "%f %f %f", &light.color.r, &light.color.g, &light.color.b);
             else if (matchKeyword(line, "*LIGHT_ATTNEND "))
                 light.range = float(std::atof(line.text));
-            else if (!skipBlock(line))
-                return false;
-            if (line.closesBlock()) return true;
-        }
+            else
+                return skipBlock(line);
+            return true;
+        });
     }
 
     SceneModel& model;
