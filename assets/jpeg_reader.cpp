@@ -5,32 +5,11 @@
 #include <cstdio>
 #include <new>
 
-#include <jpeglib.h>
-// jerror.h after jpeglib.h: it needs the types declared there.
-#include <jerror.h>
-
 #include "assets/image.h"
 #include "assets/input_file.h"
+#include "platform/d3dx8/jpeg_errors.h"
 
 namespace {
-
-struct JpegErrors {
-    jpeg_error_mgr standard;
-    jmp_buf escape;
-};
-
-[[noreturn]] void reportAndEscape(j_common_ptr decoder) {
-    (*decoder->err->output_message)(decoder);
-    std::longjmp(reinterpret_cast<JpegErrors*>(decoder->err)->escape, 1);
-}
-
-// The library only warns when the data stops early and would fill the rest of the picture
-// in, row by row; the data is gone, so the read fails at once.
-void noteWarning(j_common_ptr decoder, int level) {
-    if (level >= 0) return;
-    if (decoder->err->msg_code == JWRN_JPEG_EOF) reportAndEscape(decoder);
-    if (decoder->err->num_warnings++ == 0) (*decoder->err->output_message)(decoder);
-}
 
 struct Decoded {
     uint8_t* pixels;
@@ -43,9 +22,7 @@ struct Decoded {
 bool decode(FILE* file, Decoded& out) {
     jpeg_decompress_struct decoder;
     JpegErrors errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = reportAndEscape;
-    errors.standard.emit_message = noteWarning;
+    decoder.err = installJpegErrors(errors, true);
     out.pixels = nullptr;
     // Written after setjmp and read after the jump, so it must not live only in a register.
     uint8_t* volatile filled = nullptr;

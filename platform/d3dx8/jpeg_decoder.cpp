@@ -3,35 +3,16 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
 #include "image_decoders.h"
+#include "jpeg_errors.h"
 
 namespace {
 
-struct ReturningErrorManager {
-  jpeg_error_mgr standard;
-  jmp_buf failed;
-};
-
-[[noreturn]] void failDecoding(j_common_ptr info) {
-  longjmp(reinterpret_cast<ReturningErrorManager*>(info->err)->failed, 1);
-}
-
-// Warnings are silent, except that data ending early fails the picture rather than padding it
-// with grey.
-void onMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) failDecoding(info);
-}
-
-void discardMessage(j_common_ptr) {}
-
 // Everything that must survive a longjmp lives outside the function that calls setjmp.
-bool decodeWithLibrary(jpeg_decompress_struct& info, ReturningErrorManager& errors,
+bool decodeWithLibrary(jpeg_decompress_struct& info, JpegErrors& errors,
                        const uint8_t* data, size_t size, DecodedImage& image,
                        std::vector<uint8_t>& row) {
-  if (setjmp(errors.failed)) return false;
+  if (setjmp(errors.escape)) return false;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
@@ -69,11 +50,8 @@ bool decodeWithLibrary(jpeg_decompress_struct& info, ReturningErrorManager& erro
 bool decodeJpeg(const uint8_t* data, size_t size, DecodedImage& image) {
   if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return false;
   jpeg_decompress_struct info{};
-  ReturningErrorManager errors{};
-  info.err = jpeg_std_error(&errors.standard);
-  errors.standard.error_exit = failDecoding;
-  errors.standard.emit_message = onMessage;
-  errors.standard.output_message = discardMessage;
+  JpegErrors errors;
+  info.err = installJpegErrors(errors, false);
   std::vector<uint8_t> row;
   bool decoded = false;
   try {
