@@ -21,6 +21,7 @@
 #include <jpeglib.h>
 
 #include "assets/image.h"
+#include "bmp_file.h"
 #include "render/cube_normalizer.h"
 #include "render/shader_programs.h"
 #include "shader_assembler.h"
@@ -128,38 +129,13 @@ Crop cropOf(const Image& image, int width, int height) {
 
 // Bottom-up BMP with 1, 4, 8 (grey palette), 24 or 32 bits per pixel.
 Bytes bmpFile(const Crop& crop, int bits) {
-    const uint32_t paletteEntries = bits <= 8 ? 1u << bits : 0;
-    const uint32_t stride = (uint32_t(crop.width) * bits + 31) / 32 * 4;
-    Bytes out{'B', 'M'};
-    const uint32_t dataOffset = 54 + paletteEntries * 4;
-    put32(out, dataOffset + stride * crop.height);
-    put32(out, 0);
-    put32(out, dataOffset);
-    for (uint32_t field : {40u, uint32_t(crop.width), uint32_t(crop.height)}) put32(out, field);
-    put16(out, 1);
-    put16(out, uint32_t(bits));
-    for (uint32_t field : {0u, stride * crop.height, 2835u, 2835u, 0u, 0u}) put32(out, field);
-    for (uint32_t i = 0; i < paletteEntries; ++i) {
-        const uint8_t level = uint8_t(i * 255 / (paletteEntries - 1));
-        out.insert(out.end(), {level, level, level, 0});
-    }
-    for (int y = crop.height - 1; y >= 0; --y) {
-        Bytes row(stride, 0);
-        for (int x = 0; x < crop.width; ++x) {
-            const uint8_t* p = &crop.rgb[(size_t(y) * crop.width + x) * 3];
-            if (bits >= 24) {
-                uint8_t* q = &row[size_t(x) * bits / 8];
-                q[0] = p[2], q[1] = p[1], q[2] = p[0];
-                if (bits == 32) q[3] = 0xFF;
-            } else {
-                const uint32_t index = crop.grey(x, y) >> (8 - bits);
-                const int bit = x * bits;
-                row[bit / 8] |= uint8_t(index << (8 - bits - bit % 8));
-            }
-        }
-        out.insert(out.end(), row.begin(), row.end());
-    }
-    return out;
+    const Bytes rows = packBmpRows(crop.width, crop.height, bits, [&](int x, int row) {
+        const int y = crop.height - 1 - row;
+        if (bits <= 8) return uint32_t(crop.grey(x, y) >> (8 - bits));
+        const uint8_t* p = &crop.rgb[(size_t(y) * crop.width + x) * 3];
+        return 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    });
+    return ::bmpFile(crop.width, crop.height, bits, rows, bits <= 8 ? greyBmpPalette(1 << bits) : Bytes{});
 }
 
 // Uncompressed (type 2) or run-length (type 10) TGA, 16, 24 or 32 bits, stored bottom row

@@ -36,24 +36,6 @@ static void putLe(Bytes& into, size_t at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) into[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-Bytes bmpFile(int32_t width, int32_t height, int bits, const Bytes& rows, const Bytes& palette,
-              uint32_t coloursUsed) {
-    Bytes file(54, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    putLe(file, 2, static_cast<uint32_t>(54 + palette.size() + rows.size()), 4);
-    putLe(file, 10, static_cast<uint32_t>(54 + palette.size()), 4);
-    putLe(file, 14, 40, 4);
-    putLe(file, 18, static_cast<uint32_t>(width), 4);
-    putLe(file, 22, static_cast<uint32_t>(height), 4);
-    putLe(file, 26, 1, 2);
-    putLe(file, 28, static_cast<uint32_t>(bits), 2);
-    putLe(file, 46, coloursUsed, 4);
-    for (uint8_t b : palette) file.push_back(b);
-    for (uint8_t b : rows) file.push_back(b);
-    return file;
-}
-
 Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data,
               const std::string& identification) {
     Bytes file(18, 0);

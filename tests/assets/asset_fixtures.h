@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "assets/scene_model.h"
-
-using Bytes = std::vector<uint8_t>;
+#include "bmp_file.h"  // BMP files come from the writer the tools share
 
 class TempFolder {
 public:
@@ -26,9 +25,6 @@ private:
     std::string root;
 };
 
-// A BMP file: 54 header bytes, `palette` (4 bytes an entry), then `rows` as given.
-Bytes bmpFile(int32_t width, int32_t height, int bits, const Bytes& rows, const Bytes& palette = {},
-              uint32_t coloursUsed = 0);
 // A TGA file with the given image type, size and depth, an identification field and data.
 Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data,
               const std::string& identification = "");

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 TEST(BmpDecoder, PaletteIndicesPastTheStoredColoursReadAsBlack) {
-  const Bytes file = bmpPaletteFile(2, 2, {0x102030, 0xA0B0C0}, {0, 1, 1, 7}, 2);
+  const Bytes file = bmpPaletteFile(2, 2, 8, {0x102030, 0xA0B0C0}, {0, 1, 1, 7}, 2);
   DecodedImage image;
   ASSERT_TRUE(decodeBmp(file.data(), file.size(), image));
   EXPECT_EQ(image.sourceFormat, SourceFormat::P8);
@@ -125,7 +125,7 @@ TEST(BmpDecoder, PaletteIndicesPastTheStoredColoursReadAsBlack) {
 TEST(BmpDecoder, ColoursUsedZeroMeansAFullPalette) {
   std::vector<uint32_t> palette(256, 0);
   palette[200] = 0x445566;
-  const Bytes file = bmpPaletteFile(1, 1, palette, {200}, 0);
+  const Bytes file = bmpPaletteFile(1, 1, 8, palette, {200}, 0);
   DecodedImage image;
   ASSERT_TRUE(decodeBmp(file.data(), file.size(), image));
   EXPECT_EQ(image.rgba, (Bytes{0x44, 0x55, 0x66, 255}));
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"Bmp16Bits", [] { return patched16(bmp24(), 28, 16); }},
         RejectCase{"BmpPixelOffsetPastEnd", [] { return patched(bmp24(), 10, 0xFFFFFFF0u); }},
         RejectCase{"BmpPaletteTooLong",
-                   [] { return bmpPaletteFile(1, 1, {0}, {0}, 257); }},
+                   [] { return bmpPaletteFile(1, 1, 8, {0}, {0}, 257); }},
         RejectCase{"BmpBadInfoHeader", [] { return patched(bmp24(), 14, 12); }},
         RejectCase{"TgaZeroWidth", [] { return patched16(tga24(), 12, 0); }},
         RejectCase{"TgaZeroHeight", [] { return patched16(tga24(), 14, 0); }},
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Decoders, EveryTruncationOfAValidFileIsRefused) {
   const std::vector<std::pair<std::string, Bytes>> files = {
       {"bmp24", bmpFile(patternPicture(3, 2), 24, false)},
-      {"bmp8", bmpPaletteFile(3, 2, {0x112233, 0x445566}, {0, 1, 0, 1, 1, 0}, 2)},
+      {"bmp8", bmpPaletteFile(3, 2, 8, {0x112233, 0x445566}, {0, 1, 0, 1, 1, 0}, 2)},
       {"tga32", tgaFile(patternPicture(3, 2), 32, false, false)},
       {"tgaRunLength", tgaFile(patternPicture(3, 2), 24, true, true)},
       {"ddsCube", ddsFile(2, 2, 32, true, std::vector<TestPicture>(6, patternPicture(2, 2)))},

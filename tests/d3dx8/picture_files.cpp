@@ -28,60 +28,25 @@ TestPicture patternPicture(uint32_t width, uint32_t height) {
   return picture;
 }
 
-namespace {
-
-Bytes bmpHeaders(uint32_t width, uint32_t height, int bits, bool topDown, uint32_t paletteBytes,
-                 uint32_t rowSize, uint32_t coloursUsed) {
-  const uint32_t pixelOffset = 54 + paletteBytes;
-  Bytes file(pixelOffset + size_t(rowSize) * height, 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  putU32(file, 2, uint32_t(file.size()));
-  putU32(file, 10, pixelOffset);
-  putU32(file, 14, 40);
-  putU32(file, 18, width);
-  putU32(file, 22, topDown ? uint32_t(-int32_t(height)) : height);
-  putU16(file, 26, 1);
-  putU16(file, 28, uint32_t(bits));
-  putU32(file, 46, coloursUsed);
-  return file;
-}
-
-uint32_t bmpRowSize(uint32_t width, int bits) { return (width * uint32_t(bits) + 31) / 32 * 4; }
-
-}  // namespace
-
 Bytes bmpFile(const TestPicture& picture, int bits, bool topDown) {
-  const uint32_t rowSize = bmpRowSize(picture.width, bits);
-  Bytes file = bmpHeaders(picture.width, picture.height, bits, topDown, 0, rowSize, 0);
-  for (uint32_t y = 0; y < picture.height; ++y) {
-    const uint32_t fileRow = topDown ? y : picture.height - 1 - y;
-    for (uint32_t x = 0; x < picture.width; ++x) {
-      const uint8_t* p = &picture.rgba[(size_t(y) * picture.width + x) * 4];
-      uint8_t* out = &file[54 + size_t(fileRow) * rowSize + x * uint32_t(bits / 8)];
-      out[0] = p[2];
-      out[1] = p[1];
-      out[2] = p[0];
-      if (bits == 32) out[3] = p[3];
-    }
-  }
-  return file;
+  const Bytes rows = packBmpRows(int(picture.width), int(picture.height), bits, [&](int x, int row) {
+    const uint32_t y = topDown ? uint32_t(row) : picture.height - 1 - uint32_t(row);
+    const uint8_t* p = &picture.rgba[(size_t(y) * picture.width + uint32_t(x)) * 4];
+    return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  });
+  const int32_t height = topDown ? -int32_t(picture.height) : int32_t(picture.height);
+  return ::bmpFile(int32_t(picture.width), height, bits, rows);
 }
 
-Bytes bmpPaletteFile(uint32_t width, uint32_t height, const std::vector<uint32_t>& paletteRgb,
+Bytes bmpPaletteFile(uint32_t width, uint32_t height, int bits, const std::vector<uint32_t>& paletteRgb,
                      const Bytes& indices, uint32_t coloursUsedField) {
-  const uint32_t rowSize = bmpRowSize(width, 8);
-  const uint32_t paletteBytes = uint32_t(paletteRgb.size()) * 4;
-  Bytes file = bmpHeaders(width, height, 8, false, paletteBytes, rowSize, coloursUsedField);
-  for (size_t i = 0; i < paletteRgb.size(); ++i) {
-    file[54 + i * 4] = uint8_t(paletteRgb[i]);
-    file[54 + i * 4 + 1] = uint8_t(paletteRgb[i] >> 8);
-    file[54 + i * 4 + 2] = uint8_t(paletteRgb[i] >> 16);
-  }
-  for (uint32_t y = 0; y < height; ++y)
-    for (uint32_t x = 0; x < width; ++x)
-      file[54 + paletteBytes + size_t(height - 1 - y) * rowSize + x] = indices[y * width + x];
-  return file;
+  Bytes palette;
+  for (uint32_t rgb : paletteRgb)
+    palette.insert(palette.end(), {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 0});
+  const Bytes rows = packBmpRows(int(width), int(height), bits, [&](int x, int row) {
+    return indices[(height - 1 - uint32_t(row)) * width + uint32_t(x)];
+  });
+  return ::bmpFile(int32_t(width), int32_t(height), bits, rows, palette, coloursUsedField);
 }
 
 Bytes tgaFile(const TestPicture& picture, int depth, bool topToBottom, bool runLength) {

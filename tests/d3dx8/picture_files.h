@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "bmp_file.h"  // the BMP writer the tools share
 
 struct TestPicture {
   uint32_t width;
@@ -18,9 +18,9 @@ struct TestPicture {
 TestPicture patternPicture(uint32_t width, uint32_t height);
 
 Bytes bmpFile(const TestPicture& picture, int bits, bool topDown);
-// 8-bit BMP whose palette lists the given colours (red, green, blue) and whose pixels are
+// 1-, 4- or 8-bit BMP whose palette lists the given colours (0xRRGGBB) and whose pixels are
 // indices, top row first.
-Bytes bmpPaletteFile(uint32_t width, uint32_t height, const std::vector<uint32_t>& paletteRgb,
+Bytes bmpPaletteFile(uint32_t width, uint32_t height, int bits, const std::vector<uint32_t>& paletteRgb,
                      const Bytes& indices, uint32_t coloursUsedField);
 Bytes tgaFile(const TestPicture& picture, int depth, bool topToBottom, bool runLength);
 Bytes ddsFile(uint32_t width, uint32_t height, int bits, bool alpha,

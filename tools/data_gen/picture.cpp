@@ -10,6 +10,8 @@
 
 #include <jpeglib.h>
 
+#include "bmp_file.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
@@ -27,64 +29,19 @@ void Picture::set(int x, int y, float r, float g, float b) {
     }
 }
 
-namespace {
-
-void put16(Bytes& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void put32(Bytes& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-Bytes bmpHeaders(int width, int height, int bits, int paletteEntries, uint32_t imageSize) {
-    const uint32_t dataOffset = 54 + 4 * paletteEntries;
-    Bytes out;
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, dataOffset + imageSize);
-    put32(out, 0);
-    put32(out, dataOffset);
-    put32(out, 40);
-    put32(out, uint32_t(width));
-    put32(out, uint32_t(height));  // positive: bottom row first
-    put16(out, 1);
-    put16(out, uint32_t(bits));
-    put32(out, 0);
-    put32(out, imageSize);
-    put32(out, 2835);  // 72 dots per inch
-    put32(out, 2835);
-    put32(out, uint32_t(paletteEntries));
-    put32(out, 0);
-    return out;
-}
-
-}  // namespace
-
+// Rows bottom first, as BMP files store them.
 Bytes encodeBmp24(const Picture& rgb) {
-    const int stride = (rgb.width * 3 + 3) & ~3;
-    Bytes out = bmpHeaders(rgb.width, rgb.height, 24, 0, uint32_t(stride * rgb.height));
-    for (int y = rgb.height - 1; y >= 0; --y) {
-        for (int x = 0; x < rgb.width; ++x) {
-            const uint8_t* p = rgb.at(x, y);
-            out.insert(out.end(), {p[2], p[1], p[0]});
-        }
-        out.resize(out.size() + size_t(stride - rgb.width * 3), 0);
-    }
-    return out;
+    const Bytes rows = packBmpRows(rgb.width, rgb.height, 24, [&](int x, int row) {
+        const uint8_t* p = rgb.at(x, rgb.height - 1 - row);
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    });
+    return bmpFile(rgb.width, rgb.height, 24, rows);
 }
 
 Bytes encodeBmp8Grey(const Picture& grey) {
-    const int stride = (grey.width + 3) & ~3;
-    Bytes out = bmpHeaders(grey.width, grey.height, 8, 256, uint32_t(stride * grey.height));
-    for (int i = 0; i < 256; ++i) out.insert(out.end(), {uint8_t(i), uint8_t(i), uint8_t(i), 0});
-    for (int y = grey.height - 1; y >= 0; --y) {
-        for (int x = 0; x < grey.width; ++x) out.push_back(grey.at(x, y)[0]);
-        out.resize(out.size() + size_t(stride - grey.width), 0);
-    }
-    return out;
+    const Bytes rows = packBmpRows(grey.width, grey.height, 8,
+                                   [&](int x, int row) { return grey.at(x, grey.height - 1 - row)[0]; });
+    return bmpFile(grey.width, grey.height, 8, rows, greyBmpPalette(256), 256);
 }
 
 Bytes encodeTga24(const Picture& picture, bool runLength) {
