@@ -1,4 +1,5 @@
-// Windows bitmap files: 8-bit palette, 24-bit and 32-bit uncompressed, bottom-up or top-down.
+// Windows bitmap files: 1-, 4- and 8-bit palette, 24-bit and 32-bit uncompressed, bottom-up or
+// top-down.
 #include "image_decoders.h"
 
 namespace {
@@ -6,6 +7,15 @@ namespace {
 constexpr size_t fileHeaderSize = 14;
 constexpr uint32_t minInfoHeaderSize = 40;
 constexpr uint32_t uncompressed = 0;
+
+// Palette pixels are packed leftmost first, in the high bits of each byte.
+uint8_t paletteIndex(const uint8_t* row, uint32_t x, uint16_t bits) {
+  switch (bits) {
+    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+    default: return row[x];
+  }
+}
 
 }  // namespace
 
@@ -22,7 +32,8 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image) {
   const uint32_t compression = file.u32(30);
   const uint32_t coloursUsed = file.u32(46);
   if (infoSize < minInfoHeaderSize || planes != 1 || compression != uncompressed) return false;
-  if (bits != 8 && bits != 24 && bits != 32) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  const bool paletted = bits <= 8;
   // A negative height marks rows stored top first; INT32_MIN has no positive counterpart.
   if (signedHeight == INT32_MIN) return false;
   const bool topDown = signedHeight < 0;
@@ -30,8 +41,10 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image) {
   if (width <= 0 || !acceptableImageSize(uint64_t(width), uint64_t(height))) return false;
 
   const uint64_t paletteOffset = fileHeaderSize + uint64_t(infoSize);
-  const uint32_t paletteEntries = bits == 8 ? (coloursUsed == 0 ? 256 : coloursUsed) : 0;
-  if (paletteEntries > 256 || !file.has(paletteOffset, uint64_t(paletteEntries) * 4)) return false;
+  const uint32_t fullPalette = paletted ? 1u << bits : 0;
+  const uint32_t paletteEntries = paletted && coloursUsed != 0 ? coloursUsed : fullPalette;
+  if (paletteEntries > fullPalette || !file.has(paletteOffset, uint64_t(paletteEntries) * 4))
+    return false;
   const uint64_t rowSize = (uint64_t(width) * bits + 31) / 32 * 4;
   if (!file.has(pixelOffset, rowSize * uint64_t(height))) return false;
 
@@ -39,15 +52,15 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& image) {
   image.fileKind = SourceFileKind::Bmp;
   image.mipLevelsInFile = 1;
   image.sourceFormat =
-      bits == 8 ? SourceFormat::P8 : bits == 24 ? SourceFormat::R8G8B8 : SourceFormat::X8R8G8B8;
+      paletted ? SourceFormat::P8 : bits == 24 ? SourceFormat::R8G8B8 : SourceFormat::X8R8G8B8;
   for (uint32_t y = 0; y < image.height; ++y) {
     const uint32_t fileRow = topDown ? y : image.height - 1 - y;
     const uint8_t* source = file.at(size_t(pixelOffset + rowSize * fileRow));
     uint8_t* target = image.pixel(0, 0, y);
     for (uint32_t x = 0; x < image.width; ++x, target += 4) {
       const uint8_t* bgr;
-      if (bits == 8) {
-        const uint8_t index = source[x];
+      if (paletted) {
+        const uint8_t index = paletteIndex(source, x, bits);
         // Indices past the palette the file holds read as black.
         static const uint8_t black[3] = {0, 0, 0};
         bgr = index < paletteEntries ? file.at(size_t(paletteOffset + index * 4u)) : black;

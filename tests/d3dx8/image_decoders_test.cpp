@@ -113,6 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
                    SourceFileKind::Dds}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
+TEST(BmpDecoder, OneFourAndEightBitPalettesGiveTheirColours) {
+  // 9 wide, so 1-bit rows cross a byte and every depth pads its rows.
+  for (int bits : {1, 4, 8}) {
+    SCOPED_TRACE(bits);
+    const uint32_t entries = 1u << bits;
+    std::vector<uint32_t> palette;
+    for (uint32_t i = 0; i < entries; ++i) palette.push_back(0x010203u * (i + 1) + 0x400000u * (i % 2));
+    Bytes indices;
+    for (uint32_t i = 0; i < 9 * 2; ++i) indices.push_back(uint8_t((i * 5 + i / 9) % entries));
+    const Bytes file = bmpPaletteFile(9, 2, bits, palette, indices, 0);
+    Bytes expected;
+    for (uint8_t index : indices) {
+      const uint32_t rgb = palette[index];
+      expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+    }
+    DecodedImage image;
+    ASSERT_TRUE(decodeBmp(file.data(), file.size(), image));
+    EXPECT_EQ(image.sourceFormat, SourceFormat::P8);
+    EXPECT_EQ(image.rgba, expected);
+  }
+}
+
 TEST(BmpDecoder, PaletteIndicesPastTheStoredColoursReadAsBlack) {
   const Bytes file = bmpPaletteFile(2, 2, 8, {0x102030, 0xA0B0C0}, {0, 1, 1, 7}, 2);
   DecodedImage image;
@@ -286,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"BmpPixelOffsetPastEnd", [] { return patched(bmp24(), 10, 0xFFFFFFF0u); }},
         RejectCase{"BmpPaletteTooLong",
                    [] { return bmpPaletteFile(1, 1, 8, {0}, {0}, 257); }},
+        RejectCase{"Bmp1PaletteTooLong", [] { return bmpPaletteFile(1, 1, 1, {0, 0, 0}, {0}, 3); }},
+        RejectCase{"Bmp4PaletteTooLong", [] { return bmpPaletteFile(1, 1, 4, std::vector<uint32_t>(17), {0}, 17); }},
         RejectCase{"BmpBadInfoHeader", [] { return patched(bmp24(), 14, 12); }},
         RejectCase{"TgaZeroWidth", [] { return patched16(tga24(), 12, 0); }},
         RejectCase{"TgaZeroHeight", [] { return patched16(tga24(), 14, 0); }},
