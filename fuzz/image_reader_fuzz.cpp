@@ -1,6 +1,6 @@
 // Fuzz target: one picture reader of the assets (READ_BMP, READ_TGA or READ_JPEG), then the
 // pixel work the program does on what it read: row reversal, byte order, channel widening,
-// the normal map and the in-memory BMP file.
+// the normal map with any kernel and channel, and the in-memory BMP file.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.swapToBgr();
     image.flipRows();
     if (image.bytesPerPixel < 3) image.expandChannels(3, 0);
-    image.makeNormalMap(0, 0, 1.0f);
+    // Kernel and channel from the input's last byte, channels before and past the pixel too.
+    const uint8_t last = data[size - 1];
+    image.makeNormalMap(last % 6, last / 6 % 8 - 2, 1.0f);
     buildAndFreeBmpFile(image);
     return 0;
 }
