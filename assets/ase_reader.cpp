@@ -346,12 +346,9 @@ private:
                 return readList(line, o.numVertices, o.vertices, "*MESH_VERTEX ", parseVertex);
             if (matchKeyword(line, "*MESH_FACE_LIST "))
                 return readList(line, o.numFaces, o.faces, "*MESH_FACE ", parseFace);
-            if (matchKeyword(line, "*MESH_NUMTVERTEX "))
-                return setCount(o.numTexVertices, line.text, maxListCount, o.texVertices);
-            if (matchKeyword(line, "*MESH_TVERTLIST "))
-                return readList(line, o.numTexVertices, o.texVertices, "*MESH_TVERT ", parseTexVertex);
-            if (matchKeyword(line, "*MESH_TFACELIST "))
-                return readList(line, o.numFaces, o.texFaces, "*MESH_TFACE ", parseTexFace);
+            const Handled channel =
+                readTextureChannelLine(line, o.numFaces, o.numTexVertices, o.texVertices, o.texFaces);
+            if (channel != Handled::no) return channel == Handled::yes;
             if (matchKeyword(line, "*MESH_NORMALS ")) return readNormals(line, o);
             if (matchKeyword(line, "*MESH_MAPPINGCHANNEL 3 ")) return readMappingChannel3(o);
             return skipBlock(line);
@@ -360,14 +357,27 @@ private:
 
     bool readMappingChannel3(SceneObject& o) {
         return readBlock([&](Line& line) {
-            if (matchKeyword(line, "*MESH_NUMTVERTEX "))
-                return setCount(o.numTexVertices3, line.text, maxListCount, o.texVertices3);
-            if (matchKeyword(line, "*MESH_TVERTLIST "))
-                return readList(line, o.numTexVertices3, o.texVertices3, "*MESH_TVERT ", parseTexVertex);
-            if (matchKeyword(line, "*MESH_TFACELIST "))
-                return readList(line, o.numFaces, o.texFaces3, "*MESH_TFACE ", parseTexFace);
-            return skipBlock(line);
+            const Handled channel =
+                readTextureChannelLine(line, o.numFaces, o.numTexVertices3, o.texVertices3, o.texFaces3);
+            return channel == Handled::no ? skipBlock(line) : channel == Handled::yes;
         });
+    }
+
+    // The lines the mesh block and channel 3's block share for their texture coordinates:
+    // the count, the coordinates and the faces.
+    enum class Handled { no, yes, failed };
+    Handled readTextureChannelLine(Line& line, int32_t numFaces, int32_t& count, TexCoord*& coords,
+                                   FaceIndices*& faces) {
+        bool ok;
+        if (matchKeyword(line, "*MESH_NUMTVERTEX "))
+            ok = setCount(count, line.text, maxListCount, coords);
+        else if (matchKeyword(line, "*MESH_TVERTLIST "))
+            ok = readList(line, count, coords, "*MESH_TVERT ", parseTexVertex);
+        else if (matchKeyword(line, "*MESH_TFACELIST "))
+            ok = readList(line, numFaces, faces, "*MESH_TFACE ", parseTexFace);
+        else
+            return Handled::no;
+        return ok ? Handled::yes : Handled::failed;
     }
 
     // The file's normals, turned by the node matrix. They are recomputed after loading for
