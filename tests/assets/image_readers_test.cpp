@@ -8,6 +8,7 @@
 
 #include "asset_fixtures.h"
 #include "assets/image.h"
+#include "jpeg_frame_size.h"
 
 namespace {
 
@@ -275,20 +276,6 @@ TEST(JpegReader, DecodingErrorIsAFailedReadNotTheEndOfTheProcess) {
     EXPECT_EQ(image.pixels, nullptr);
 }
 
-// The frame header (FFC0) holds height then width, big-endian.
-Bytes withFrameSize(Bytes file, uint16_t width, uint16_t height) {
-    for (size_t i = 2; i + 9 < file.size(); ++i)
-        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-            file[i + 5] = uint8_t(height >> 8);
-            file[i + 6] = uint8_t(height);
-            file[i + 7] = uint8_t(width >> 8);
-            file[i + 8] = uint8_t(width);
-            return file;
-        }
-    ADD_FAILURE() << "no frame header";
-    return file;
-}
-
 TEST(JpegReader, PicturesWiderOrTallerThanAnyTextureAreRefused) {
     TempFolder folder;
     struct Case {
@@ -317,7 +304,7 @@ TEST(JpegReader, DataEndingAfterTheHeaderStopsTheReadAtOnce) {
     TempFolder folder;
     // An 8 x 8 file whose header claims the largest picture the limits allow (256 MB), cut
     // where its scan ends: filling the picture in would touch all of it.
-    Bytes file = withFrameSize(jpegFile(8, 8, 1, Bytes(64, 90)), 16384, 16384);
+    Bytes file = withJpegFrameSize(jpegFile(8, 8, 1, Bytes(64, 90)), 16384, 16384);
     file.resize(file.size() - 2);  // no end marker
     const std::string path = folder.write("claims.jpg", file);
     const long before = peakResidentKilobytes();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "image_decoders.h"
+#include "jpeg_frame_size.h"
 #include "picture_files.h"
 
 namespace {
@@ -278,18 +279,8 @@ Bytes patched16(Bytes file, size_t offset, uint32_t value) {
 Bytes bmp24() { return bmpFile(patternPicture(3, 2), 24, false); }
 Bytes tga24() { return tgaFile(patternPicture(3, 2), 24, false, false); }
 Bytes dds24() { return ddsFile(3, 2, 24, false, {patternPicture(3, 2)}); }
-Bytes jpegWithSize(uint32_t width, uint32_t height) {
-  Bytes file = jpegFile(patternPicture(8, 8), false);
-  // The frame header (FFC0) holds height then width, big-endian.
-  for (size_t i = 2; i + 9 < file.size(); ++i)
-    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-      file[i + 5] = uint8_t(height >> 8);
-      file[i + 6] = uint8_t(height);
-      file[i + 7] = uint8_t(width >> 8);
-      file[i + 8] = uint8_t(width);
-      break;
-    }
-  return file;
+Bytes jpegWithSize(uint16_t width, uint16_t height) {
+  return withJpegFrameSize(jpegFile(patternPicture(8, 8), false), width, height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
