@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -108,6 +109,26 @@ TEST_F(ProgramPictures, FiredLightsBrightenTheRoom) {
     const ProgramPicture& unfired = picture(still, 30);
     EXPECT_GT(meanDifference(fired, unfired), 1.0);
     EXPECT_GT(meanBrightness(fired), meanBrightness(unfired) + 1.0);
+}
+
+// Share of the region's pixels whose darkest channel is above 230: white, not a tint.
+double whiteShare(const ProgramPicture& picture, const Region& region) {
+    int white = 0;
+    for (int y = region.top; y < region.bottom; ++y) {
+        for (int x = region.left; x < region.right; ++x) {
+            const unsigned char* p = &picture.rgb[3 * (y * picture.width + x)];
+            if (std::min({p[0], p[1], p[2]}) > 230) ++white;
+        }
+    }
+    return double(white) / ((region.right - region.left) * (region.bottom - region.top));
+}
+
+// A fired light's colour is at most 1 a channel, so it tints the floor instead of washing it
+// out; a generator drawing beyond 32767 makes colours far above 1 and the floor white.
+TEST_F(ProgramPictures, FiredLightsTintTheFloorWithoutWashingItOut) {
+    const ProgramPicture& fired = picture(shoot, 30);
+    const Region floor{0, fired.height / 2, fired.width, fired.height};
+    EXPECT_LT(whiteShare(fired, floor), 0.01);
 }
 
 TEST_F(ProgramPictures, EachLightingModeDrawsItsOwnPicture) {

@@ -70,21 +70,34 @@ TEST_F(ShotRoom, MenuShownFiresNothingButTheTimerRuns) {
     EXPECT_FLOAT_EQ(timer, 0.5f);
 }
 
+// After srand(7) the run-time draws 61, 17422, 15215; the third becomes red.
 TEST_F(ShotRoom, ShotStartsInFrontWithColoursFromTheGenerator) {
-    std::srand(3);
-    float g1 = std::rand() / 32767.0f, g2 = std::rand() / 32767.0f, g3 = std::rand() / 32767.0f;
-    std::srand(3);
+    std::srand(7);
     keys[KeyLeftButton] = 1;
     timer = 1.0f;
     fire(0.01f);
     ASSERT_EQ(shots.size(), 1);
     const ShotLight& s = shots[0];
     EXPECT_FLOAT_EQ(s.position.z, -0.3f);
-    EXPECT_EQ(s.color.r, g3);
-    EXPECT_EQ(s.color.g, g2);
-    EXPECT_EQ(s.color.b, g1);
+    EXPECT_FLOAT_EQ(s.color.r, 15215.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(s.color.g, 17422.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(s.color.b, 61.0f / 32767.0f);
     EXPECT_EQ(s.life, 1.0f);
     EXPECT_EQ(s.range, 3.0f);
+}
+
+TEST_F(ShotRoom, EveryColourComponentLiesWithinZeroAndOne) {
+    std::srand(12345);
+    keys[KeyLeftButton] = 1;
+    timer = 1.0f;
+    for (int i = 0; i < 2000; ++i) fire(1.0f);
+    ASSERT_EQ(shots.size(), 2000);
+    for (int i = 0; i < shots.size(); ++i) {
+        for (float component : {shots[i].color.r, shots[i].color.g, shots[i].color.b}) {
+            ASSERT_GE(component, 0.0f) << "shot " << i;
+            ASSERT_LE(component, 1.0f) << "shot " << i;
+        }
+    }
 }
 
 TEST_F(ShotRoom, StopsAtTheWallFadesAndIsRemoved) {
