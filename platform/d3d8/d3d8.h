@@ -940,6 +940,7 @@ typedef struct _D3DCAPS8 {
 #define D3DPSHADECAPS_COLORGOURAUDRGB 0x00000008
 #define D3DPSHADECAPS_ALPHAGOURAUDBLEND 0x00004000
 
+#define D3DCAPS2_DYNAMICTEXTURES 0x20000000
 #define D3DPTEXTURECAPS_PERSPECTIVE 0x00000001
 #define D3DPTEXTURECAPS_POW2 0x00000002
 #define D3DPTEXTURECAPS_ALPHA 0x00000004
@@ -1095,6 +1096,8 @@ struct IDirect3DDevice8 : public IUnknown {
                                                        IDirect3DVertexBuffer8** ppVertexBuffer) = 0;
   virtual HRESULT STDMETHODCALLTYPE CreateImageSurface(UINT Width, UINT Height, D3DFORMAT Format,
                                                        IDirect3DSurface8** ppSurface) = 0;
+  virtual HRESULT STDMETHODCALLTYPE UpdateTexture(IDirect3DBaseTexture8* pSourceTexture,
+                                                  IDirect3DBaseTexture8* pDestinationTexture) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8* pDestSurface) = 0;
   virtual HRESULT STDMETHODCALLTYPE BeginScene() = 0;
   virtual HRESULT STDMETHODCALLTYPE EndScene() = 0;

@@ -61,6 +61,8 @@ class Device final : public IDirect3DDevice8 {
                                                IDirect3DVertexBuffer8** buffer) override;
   HRESULT STDMETHODCALLTYPE CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
                                                IDirect3DSurface8** surface) override;
+  HRESULT STDMETHODCALLTYPE UpdateTexture(IDirect3DBaseTexture8* source,
+                                          IDirect3DBaseTexture8* destination) override;
   HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8* destination) override;
   HRESULT STDMETHODCALLTYPE BeginScene() override;
   HRESULT STDMETHODCALLTYPE EndScene() override;

@@ -60,3 +60,11 @@ HRESULT Device::CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
   *result = new Surface(*this, width, height, *pixelFormat);
   return D3D_OK;
 }
+
+HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* source, IDirect3DBaseTexture8* destination) {
+  const TextureStorage* from = source ? textureStorageOf(source) : nullptr;
+  TextureStorage* to = destination ? textureStorageOf(destination) : nullptr;
+  if (!from || !to || from == to)
+    return failCall("UpdateTexture", D3DERR_INVALIDCALL, "missing or not this layer's textures");
+  return to->update(*this, *from);
+}

@@ -60,6 +60,12 @@ HRESULT TextureStorage::lock(int face, UINT level, D3DLOCKED_RECT* locked, const
                              DWORD flags) {
   Level* image = find(face, level);
   if (!image || !locked) return failCall("LockRect", D3DERR_INVALIDCALL, "no such level or no result");
+  // Default-pool textures live where the processor cannot reach them; only dynamic ones lock.
+  const bool dynamic = (usage & D3DUSAGE_DYNAMIC) != 0;
+  if (pool == D3DPOOL_DEFAULT && !dynamic)
+    return failCall("LockRect", D3DERR_INVALIDCALL, "default-pool textures cannot be locked");
+  if ((flags & D3DLOCK_DISCARD) && !dynamic)
+    return failCall("LockRect", D3DERR_INVALIDCALL, "discarding is only for dynamic textures");
   if (image->locked) return failCall("LockRect", D3DERR_INVALIDCALL, "level is already locked");
   size_t offset = 0;
   const UINT pitch = image->width * format->bytesPerPixel;
@@ -110,6 +116,39 @@ HRESULT TextureStorage::describe(UINT level, D3DSURFACE_DESC* desc) const {
   return D3D_OK;
 }
 
+HRESULT TextureStorage::update(Device& device, const TextureStorage& source) {
+  if (source.pool != D3DPOOL_SYSTEMMEM || pool != D3DPOOL_DEFAULT)
+    return failCall("UpdateTexture", D3DERR_INVALIDCALL,
+                    "source not in system memory or target not in the default pool");
+  if (source.faceCount != faceCount || source.format != format)
+    return failCall("UpdateTexture", D3DERR_INVALIDCALL, "textures differ in type or format");
+  if (source.levels < levels)
+    return failCall("UpdateTexture", D3DERR_INVALIDCALL, "source has fewer levels than the target");
+  // The chains are matched from their smallest levels up: the target's level i is the
+  // source's level i + skipped, and each pair must have one size.
+  const DWORD skipped = source.levels - levels;
+  for (DWORD level = 0; level < levels; ++level) {
+    const Level& from = source.images[level + skipped];
+    const Level& to = images[level];
+    if (from.width != to.width || from.height != to.height)
+      return failCall("UpdateTexture", D3DERR_INVALIDCALL, "matching levels differ in size");
+  }
+  for (int face = 0; face < faceCount; ++face)
+    for (DWORD level = 0; level < levels; ++level)
+      if (source.images[face * source.levels + level + skipped].locked)
+        return failCall("UpdateTexture", D3DERR_INVALIDCALL, "a source level is locked");
+  device.makeCurrent();
+  device.gl().bindTexture(0, target(), texture);
+  for (int face = 0; face < faceCount; ++face) {
+    for (DWORD level = 0; level < levels; ++level) {
+      images[face * levels + level].texels =
+          source.images[face * source.levels + level + skipped].texels;
+      upload(face, level);
+    }
+  }
+  return D3D_OK;
+}
+
 Texture::~Texture() { storage.destroy(device); }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) { return storage.describe(level, desc); }
@@ -135,7 +174,7 @@ HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, UINT level) {
   return storage.unlock(device, static_cast<int>(face), level);
 }
 
-const TextureStorage* textureStorageOf(IDirect3DBaseTexture8* texture) {
+TextureStorage* textureStorageOf(IDirect3DBaseTexture8* texture) {
   if (auto* plain = dynamic_cast<Texture*>(texture)) return &plain->storage;
   if (auto* cube = dynamic_cast<CubeTexture*>(texture)) return &cube->storage;
   return nullptr;

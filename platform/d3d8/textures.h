@@ -20,6 +20,8 @@ class TextureStorage {
   HRESULT lock(int face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
   HRESULT unlock(Device& device, int face, UINT level);
   HRESULT describe(UINT level, D3DSURFACE_DESC* desc) const;
+  // UpdateTexture's copy from a system-memory texture into this default-pool one.
+  HRESULT update(Device& device, const TextureStorage& source);
 
   DWORD levelCount() const { return levels; }
   GLenum target() const { return faceCount == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
@@ -74,4 +76,4 @@ class CubeTexture final : public DeviceChild<IDirect3DCubeTexture8> {
 };
 
 // The storage behind a texture of this layer, or null for anything else.
-const TextureStorage* textureStorageOf(IDirect3DBaseTexture8* texture);
+TextureStorage* textureStorageOf(IDirect3DBaseTexture8* texture);

@@ -1,6 +1,6 @@
 // The texture loaders: a picture file, from disk or from memory, is decoded, colour-keyed,
 // scaled to the texture's size, filtered down its mip chain and written level by level through
-// the device's own texture interface.
+// the device's own texture interface (for the default pool, through a system-memory copy).
 #include <d3dx8.h>
 
 #include <cstdio>
@@ -211,6 +211,23 @@ HRESULT fillLevels(Texture* texture, const DecodedImage& image, uint32_t face,
   return D3D_OK;
 }
 
+// Default-pool textures cannot be locked: their levels are filled in a system-memory twin of
+// the same size, levels and format and handed over with UpdateTexture.
+template <typename Texture, typename CreateStaging, typename Fill>
+HRESULT fillTexture(IDirect3DDevice8* device, Texture* target, D3DPOOL pool,
+                    CreateStaging createStaging, Fill fill) {
+  if (pool != D3DPOOL_DEFAULT) return fill(target);
+  D3DSURFACE_DESC desc{};
+  HRESULT result = target->GetLevelDesc(0, &desc);
+  if (FAILED(result)) return result;
+  Held<Texture> staging;
+  result = createStaging(desc, target->GetLevelCount(), &staging.object);
+  if (FAILED(result)) return result;
+  result = fill(staging.object);
+  if (FAILED(result)) return result;
+  return device->UpdateTexture(staging.object, target);
+}
+
 // Sizes beyond the picture limits are refused here already, before any rounding to the
 // device's needs; their product is checked once the size is known.
 bool validSettings(IDirect3DDevice8* device, const void* data, UINT size,
@@ -268,13 +285,20 @@ HRESULT createTexture(IDirect3DDevice8* device, const void* data, UINT size,
   });
   if (FAILED(result)) return result;
 
-  IDirect3DTexture8* target = created.object;
-  result = fillLevels(
-      target, image, 0, settings,
-      [&](UINT level, D3DLOCKED_RECT& locked) {
-        return target->LockRect(level, &locked, nullptr, 0);
+  result = fillTexture(
+      device, created.object, settings.pool,
+      [&](const D3DSURFACE_DESC& desc, UINT count, IDirect3DTexture8** staging) {
+        return device->CreateTexture(desc.Width, desc.Height, count, 0, desc.Format,
+                                     D3DPOOL_SYSTEMMEM, staging);
       },
-      [&](UINT level) { target->UnlockRect(level); });
+      [&](IDirect3DTexture8* target) {
+        return fillLevels(
+            target, image, 0, settings,
+            [&](UINT level, D3DLOCKED_RECT& locked) {
+              return target->LockRect(level, &locked, nullptr, 0);
+            },
+            [&](UINT level) { target->UnlockRect(level); });
+      });
   if (FAILED(result)) return result;
   describeSource(image, info);
   *texture = created.take();
@@ -306,17 +330,26 @@ HRESULT createCubeTexture(IDirect3DDevice8* device, const void* data, UINT size,
                                  });
   if (FAILED(result)) return result;
 
-  IDirect3DCubeTexture8* target = created.object;
-  for (uint32_t face = 0; face < 6; ++face) {
-    const auto faceType = D3DCUBEMAP_FACES(face);
-    result = fillLevels(
-        target, image, face, settings,
-        [&](UINT level, D3DLOCKED_RECT& locked) {
-          return target->LockRect(faceType, level, &locked, nullptr, 0);
-        },
-        [&](UINT level) { target->UnlockRect(faceType, level); });
-    if (FAILED(result)) return result;
-  }
+  result = fillTexture(
+      device, created.object, settings.pool,
+      [&](const D3DSURFACE_DESC& desc, UINT count, IDirect3DCubeTexture8** staging) {
+        return device->CreateCubeTexture(desc.Width, count, 0, desc.Format, D3DPOOL_SYSTEMMEM,
+                                         staging);
+      },
+      [&](IDirect3DCubeTexture8* target) {
+        for (uint32_t face = 0; face < 6; ++face) {
+          const auto faceType = D3DCUBEMAP_FACES(face);
+          const HRESULT filled = fillLevels(
+              target, image, face, settings,
+              [&](UINT level, D3DLOCKED_RECT& locked) {
+                return target->LockRect(faceType, level, &locked, nullptr, 0);
+              },
+              [&](UINT level) { target->UnlockRect(faceType, level); });
+          if (FAILED(filled)) return filled;
+        }
+        return D3D_OK;
+      });
+  if (FAILED(result)) return result;
   describeSource(image, info);
   *texture = created.take();
   return D3D_OK;

@@ -13,6 +13,7 @@
 #include "assets/texture_holder.h"
 #include "core/device_globals.h"
 #include "core/startup_config.h"
+#include "held_texels.h"
 #include "program_device_suite.h"
 
 namespace {
@@ -47,14 +48,12 @@ const Texel flat = {127, 127, 255};
 const Texel slopeOne = {139, 127, 254};
 const Texel slopeTwo = {151, 127, 252};
 
-// Reads the first texel of a holder's texture: red, green, blue.
+// Reads the first texel of a holder's texture: red, green, blue. The texture is in the
+// default pool, which does not lock.
 Texel firstTexel(IDirect3DTexture8* texture) {
-    D3DLOCKED_RECT locked;
-    if (!texture || FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) return {-1, -1, -1};
-    const uint8_t* p = static_cast<const uint8_t*>(locked.pBits);
-    Texel rgb{p[2], p[1], p[0]};  // blue first in every format we ask for
-    texture->UnlockRect(0);
-    return rgb;
+    const std::vector<uint8_t> texels = heldTexels(texture, 0);
+    if (texels.size() < 3) return {-1, -1, -1};
+    return {texels[2], texels[1], texels[0]};  // blue first in every format we ask for
 }
 
 class MaterialTextures : public ProgramDeviceSuite<::testing::Test> {

@@ -1,5 +1,5 @@
-// The texture loaders through a real device: level sizes, formats and bytes read back with
-// LockRect, the colour key, size and level requests, the cube map built the way the program
+// The texture loaders through a real device: level sizes, formats and bytes the device holds,
+// the pools they fill (a default-pool texture stays unlockable), the colour key, size and level requests, the cube map built the way the program
 // builds it, loading from disk, and the failure codes for bad arguments and bad files.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "device_fixture.h"
+#include "held_texels.h"
 #include "picture_files.h"
 
 namespace {
@@ -44,22 +45,10 @@ D3DSURFACE_DESC levelDesc(IDirect3DTexture8* texture, UINT level) {
   return desc;
 }
 
-Bytes levelBytes(IDirect3DTexture8* texture, UINT level) {
-  return lockedBytes(
-      levelDesc(texture, level),
-      [&](D3DLOCKED_RECT& locked) { return texture->LockRect(level, &locked, nullptr, 0); },
-      [&] { texture->UnlockRect(level); });
-}
+Bytes levelBytes(IDirect3DTexture8* texture, UINT level) { return heldTexels(texture, level); }
 
 Bytes faceBytes(IDirect3DCubeTexture8* texture, D3DCUBEMAP_FACES face, UINT level) {
-  D3DSURFACE_DESC desc{};
-  EXPECT_EQ(texture->GetLevelDesc(level, &desc), D3D_OK);
-  return lockedBytes(
-      desc,
-      [&](D3DLOCKED_RECT& locked) {
-        return texture->LockRect(face, level, &locked, nullptr, 0);
-      },
-      [&] { texture->UnlockRect(face, level); });
+  return heldTexels(texture, level, face);
 }
 
 // Red, green, blue, alpha pixels in the byte order of a 24- or 32-bit format.
@@ -79,6 +68,18 @@ Bytes opaquePixels(std::initializer_list<std::array<uint8_t, 3>> colours) {
   return rgba;
 }
 
+// The normalization cube map's file: a 128-byte header and six N x N faces of 3-byte texels.
+Bytes normalizerCubeFile(uint32_t edge, std::vector<TestPicture>& faces) {
+  faces.clear();
+  for (uint32_t f = 0; f < 6; ++f) {
+    TestPicture face{edge, edge, {}};
+    for (uint32_t i = 0; i < edge * edge; ++i)
+      face.rgba.insert(face.rgba.end(), {uint8_t(40 * f + i), uint8_t(200 - i), uint8_t(f), 255});
+    faces.push_back(face);
+  }
+  return ddsFile(edge, edge, 24, false, faces);
+}
+
 // One window and device for the whole suite.
 class TextureLoader : public testing::Test {
  protected:
@@ -92,10 +93,11 @@ class TextureLoader : public testing::Test {
 
   HRESULT load(const Bytes& file, D3DFORMAT format, IDirect3DTexture8** texture,
                UINT width = 0, UINT height = 0, UINT levels = 0, D3DCOLOR key = 0,
-               DWORD filter = box, D3DXIMAGE_INFO* info = nullptr) {
+               DWORD filter = box, D3DXIMAGE_INFO* info = nullptr,
+               D3DPOOL pool = D3DPOOL_DEFAULT) {
     return D3DXCreateTextureFromFileInMemoryEx(device(), file.data(), UINT(file.size()), width,
-                                               height, levels, 0, format, D3DPOOL_DEFAULT,
-                                               filter, box, key, info, nullptr, texture);
+                                               height, levels, 0, format, pool, filter, box,
+                                               key, info, nullptr, texture);
   }
 
   static DeviceFixture* fixture;
@@ -171,6 +173,52 @@ TEST_F(TextureLoader, EachRequestedFormatIsFilledInItsByteOrder) {
   }
 }
 
+// The program asks for the default pool, whose textures the platform does not let it lock: the
+// loader must fill them another way, and they stay unlockable.
+TEST_F(TextureLoader, DefaultPoolTexturesLoadButCannotBeLocked) {
+  const TestPicture picture{2, 2, opaquePixels({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}})};
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(load(bmpFile(picture, 24, false), D3DFMT_X8R8G8B8, &texture), D3D_OK);
+  EXPECT_EQ(levelDesc(texture, 0).Pool, D3DPOOL_DEFAULT);
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3DERR_INVALIDCALL);
+  EXPECT_EQ(levelBytes(texture, 0), asTexels(picture.rgba, D3DFMT_X8R8G8B8));
+  texture->Release();
+
+  std::vector<TestPicture> faces;
+  const Bytes file = normalizerCubeFile(2, faces);
+  IDirect3DCubeTexture8* cube = nullptr;
+  ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemoryEx(device(), file.data(), UINT(file.size()), 0, 0, 0,
+                                                    D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, box, box, 0,
+                                                    nullptr, nullptr, &cube),
+            D3D_OK);
+  EXPECT_EQ(cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 0, &locked, nullptr, 0),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(faceBytes(cube, D3DCUBEMAP_FACE_NEGATIVE_Z, 0),
+            asTexels(faces[5].rgba, D3DFMT_X8R8G8B8));
+  cube->Release();
+}
+
+// The other pools lock, so the loader writes their levels directly.
+TEST_F(TextureLoader, ManagedAndSystemMemoryTexturesHoldThePictureWhereItLocks) {
+  const TestPicture picture{2, 1, opaquePixels({{200, 100, 50}, {5, 6, 7}})};
+  for (D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_SYSTEMMEM}) {
+    SCOPED_TRACE(pool);
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(load(bmpFile(picture, 24, false), D3DFMT_A8R8G8B8, &texture, 0, 0, 1, 0, box,
+                   nullptr, pool),
+              D3D_OK);
+    EXPECT_EQ(levelDesc(texture, 0).Pool, pool);
+    EXPECT_EQ(lockedBytes(
+                  levelDesc(texture, 0),
+                  [&](D3DLOCKED_RECT& locked) { return texture->LockRect(0, &locked, nullptr, 0); },
+                  [&] { texture->UnlockRect(0); }),
+              asTexels(picture.rgba, D3DFMT_A8R8G8B8));
+    texture->Release();
+  }
+}
+
 TEST_F(TextureLoader, ColourKeyMakesOpaqueBlackTransparent) {
   const TestPicture picture{3, 1, opaquePixels({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}})};
   IDirect3DTexture8* texture = nullptr;
@@ -197,18 +245,6 @@ TEST_F(TextureLoader, RequestedSizeAndLevelCountAreHonoured) {
                      D3DFMT_X8R8G8B8));
   EXPECT_EQ(levelBytes(texture, 1), asTexels(picture.rgba, D3DFMT_X8R8G8B8));
   texture->Release();
-}
-
-// The normalization cube map's file: a 128-byte header and six N x N faces of 3-byte texels.
-Bytes normalizerCubeFile(uint32_t edge, std::vector<TestPicture>& faces) {
-  faces.clear();
-  for (uint32_t f = 0; f < 6; ++f) {
-    TestPicture face{edge, edge, {}};
-    for (uint32_t i = 0; i < edge * edge; ++i)
-      face.rgba.insert(face.rgba.end(), {uint8_t(40 * f + i), uint8_t(200 - i), uint8_t(f), 255});
-    faces.push_back(face);
-  }
-  return ddsFile(edge, edge, 24, false, faces);
 }
 
 TEST_F(TextureLoader, CubeMapFromMemoryFillsEveryFaceAndLevel) {
