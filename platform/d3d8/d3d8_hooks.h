@@ -2,6 +2,7 @@
 #pragma once
 
 #include <d3d8.h>
+#include <cstddef>
 
 // On: every device's TestCooperativeLevel reports D3DERR_DEVICELOST, as after a full-screen
 // device lost its display.
@@ -22,3 +23,13 @@ D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device);
 // How many GLSL shaders all devices have compiled so far: a state combination seen before
 // compiles nothing.
 unsigned d3d8CompiledShaderCount();
+
+// What the program holds itself, as opposed to what the GL driver keeps in flight: the
+// process heap in use and the GL objects all devices have made and not deleted.
+struct D3d8MemoryUse {
+  size_t heapBytes;
+  unsigned textures;
+  unsigned buffers;  // vertex buffers
+  unsigned programs;  // linked GL programs
+};
+D3d8MemoryUse d3d8MemoryUse();

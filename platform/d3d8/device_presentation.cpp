@@ -6,6 +6,7 @@
 
 #include "call_log.h"
 #include "device.h"
+#include "memory_use.h"
 #include "surface.h"
 
 HRESULT Device::BeginScene() {
@@ -99,6 +100,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   cache.bindDrawFramebuffer(0);
   glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SDL_GL_SwapWindow(window);
+  logMemoryUseAtPresent();
   return D3D_OK;
 }
 

@@ -5,6 +5,7 @@
 
 #include "call_log.h"
 #include "d3d8_hooks.h"
+#include "memory_use.h"
 
 namespace {
 
@@ -91,11 +92,15 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   glUseProgram(name);
   bindSamplerUnits(name);
   glUseProgram(static_cast<GLuint>(previous));
+  countGlObjectMade(GlObjectKind::Program);
   return &programs.emplace(key, record).first->second;
 }
 
 void ProgramCache::clear() {
-  for (auto& [key, record] : programs) glDeleteProgram(record.program);
+  for (auto& [key, record] : programs) {
+    glDeleteProgram(record.program);
+    countGlObjectDeleted(GlObjectKind::Program);
+  }
   for (auto& [key, name] : shaders) glDeleteShader(name);
   programs.clear();
   shaders.clear();

@@ -3,6 +3,7 @@
 
 #include "call_log.h"
 #include "device.h"
+#include "memory_use.h"
 
 HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UINT height,
                                UINT levelsWanted, DWORD usageFlags, D3DFORMAT formatWanted,
@@ -33,6 +34,7 @@ HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UIN
   }
   device.makeCurrent();
   glGenTextures(1, &texture);
+  countGlObjectMade(GlObjectKind::Texture);
   const GLenum bindTarget = target();
   device.gl().bindTexture(0, bindTarget, texture);
   glTexParameteri(bindTarget, GL_TEXTURE_BASE_LEVEL, 0);
@@ -48,6 +50,7 @@ void TextureStorage::destroy(Device& device) {
   device.makeCurrent();
   device.gl().forgetTexture(texture);
   glDeleteTextures(1, &texture);
+  countGlObjectDeleted(GlObjectKind::Texture);
   texture = 0;
 }
 

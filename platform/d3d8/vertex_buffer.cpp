@@ -3,12 +3,14 @@
 
 #include "call_log.h"
 #include "device.h"
+#include "memory_use.h"
 
 VertexBuffer::VertexBuffer(Device& owner, UINT length, DWORD usageFlags, DWORD format,
                            D3DPOOL poolWanted)
     : DeviceChild(owner), bytes(length, 0), usage(usageFlags), fvf(format), pool(poolWanted) {
   device.makeCurrent();
   glGenBuffers(1, &buffer);
+  countGlObjectMade(GlObjectKind::Buffer);
   device.gl().bindArrayBuffer(buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(length), bytes.data(),
                usage & D3DUSAGE_DYNAMIC ? GL_STREAM_DRAW : GL_STATIC_DRAW);
@@ -18,6 +20,7 @@ VertexBuffer::~VertexBuffer() {
   device.makeCurrent();
   device.gl().forgetBuffer(buffer);
   glDeleteBuffers(1, &buffer);
+  countGlObjectDeleted(GlObjectKind::Buffer);
 }
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
