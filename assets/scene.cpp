@@ -1,7 +1,7 @@
 // Scene: loading with normal maps, the per-object render records and their release.
 #include "assets/scene.h"
 
-Scene::Scene() : faceLightCapacity(0) {}
+Scene::Scene() : faceLightCapacity(0), streamBuffer(nullptr), streamCapacity(0), streamUsed(0) {}
 
 Scene::~Scene() {
     releaseRenderData();
@@ -28,16 +28,15 @@ void Scene::buildRenderData() {
 }
 
 void releaseFaceLights(ObjectRenderData& data) {
-    if (data.faceLights) {
-        for (int32_t j = 0; j < data.faceCount; ++j) {
-            delete[] data.faceLights[j].weights;
-            delete[] data.faceLights[j].order;
-        }
-        delete[] data.faceLights;
-    }
+    delete[] data.lightWeights;
+    delete[] data.passLights;
+    delete[] data.faceReach;
     delete[] data.faceClusters;
     delete[] data.lightMayScore;
-    data.faceLights = nullptr;
+    data.lightWeights = nullptr;
+    data.passLights = nullptr;
+    data.rankedPasses = 0;
+    data.faceReach = nullptr;
     data.faceCount = 0;
     data.faceClusters = nullptr;
     data.clusterCount = 0;
@@ -46,11 +45,13 @@ void releaseFaceLights(ObjectRenderData& data) {
 
 void Scene::releaseRenderData() {
     for (ObjectRenderData& data : renderData) {
-        for (int32_t k = 0; k < data.passBatchCount; ++k)
-            if (data.passBatches[k].vertexBuffer) data.passBatches[k].vertexBuffer->Release();
         delete[] data.passBatches;
+        delete[] data.faceVertices;
         releaseFaceLights(data);
     }
+    if (streamBuffer) streamBuffer->Release();
+    streamBuffer = nullptr;
+    streamCapacity = streamUsed = 0;
     renderData.clear();
     lightList.clear();
     faceLightCapacity = 0;

@@ -34,14 +34,15 @@ void rankingBench(benchmark::State& state, int reaching, int far) {
     buildRoom(scene);
     Scene reference;
     buildRoom(reference);
+    ReferenceRanking direct;
     FloorComparison comparison;
     unsigned frame = 0;
     for (auto _ : state) {
         placeLights(scene, reaching, far, 100 + frame);
         placeLights(reference, reaching, far, 100 + frame++);
         double fast = secondsOf([&] { assignFaceLights(scene); });
-        double direct = secondsOf([&] { referenceAssignFaceLights(reference); });
-        comparison.add(state, fast, direct);
+        double directTime = secondsOf([&] { direct.assign(reference); });
+        comparison.add(state, fast, directTime);
     }
     state.counters["lights"] = reaching + far;
     state.counters["direct_ms"] = comparison.floorMedian() * 1e3;

@@ -8,11 +8,11 @@
 //   inside, so it scores exactly 0 on every face there;
 // - an object and each of its clusters remember which lights may have left a non-zero
 //   weight on their faces, so a light that leaves a box is zeroed once instead of on every
-//   face in every frame;
-// - a light with score 0 fills the entries after the positive ones, as far as a pass can
-//   reach. A pass uses a zero-score entry only as "no light", whatever its index, so the
-//   batches are those of the full sort. Faces where two positive scores are equal take the
-//   full sort, whose order among equal scores decides which light a pass draws.
+//   face in every frame, and a light whose old scores stand is read only where it may score;
+// - only the lights with a positive score are kept in order, as far as a pass can reach. A
+//   pass uses a zero-score entry only as "no light", whatever its index, so the batches are
+//   those of the full sort. Faces where two positive scores are equal take the full sort,
+//   whose order among equal scores decides which light a pass draws.
 #include "render/light_ranking.h"
 
 #include <algorithm>
@@ -74,87 +74,60 @@ FaceCluster* buildFaceClusters(const SceneObject& object, int count) {
     return clusters;
 }
 
-// Frame-wide working lists, reused from frame to frame.
-struct RankingScratch {
-    GrowableArray<int> updated;        // lights with an update: rescored this frame
-    GrowableArray<int> cached;         // lights without an update: their old scores stand
-    GrowableArray<int> touching;       // updated lights whose grown box holds the object
-    GrowableArray<int> clusterLights;  // ... and the cluster
-    GrowableArray<int> positive;       // one face's lights with a score above 0
-    GrowableArray<int> allEqualOrder;  // the full sort's order when every score is equal
-    GrowableArray<unsigned char> isPositive;
-};
-
-RankingScratch& scratch() {
-    static RankingScratch s;
-    return s;
-}
-
-bool fillFlags(GrowableArray<unsigned char>& flags, int n) {
-    if (!flags.reserve(n)) return false;
-    while (flags.size() < n) flags.append(0);
+template <typename T>
+bool ensureSize(GrowableArray<T>& array, int n) {
+    if (!array.reserve(n)) return false;
+    while (array.size() < n) array.append(T{});
     return true;
 }
 
-// What the full sort makes of n equal scores; the same for every face of the frame.
-bool buildAllEqualOrder(GrowableArray<int>& order, int n) {
-    order.clear();
-    if (!order.reserve(n)) return false;
-    for (int i = 0; i < n; ++i) order.append(i);
-    float* zeros = new (std::nothrow) float[n]();
-    if (!zeros) return false;
-    FaceLights probe{zeros, order.data()};
-    sortFaceLights(probe, 0, n - 1);
-    delete[] zeros;
-    return true;
+// The full sort of the face's scores, for faces where two positive ones are equal; leaves
+// the positive lights in its order.
+void fullSort(const ObjectRenderData& data, int f, int n, Scene::Scratch& s) {
+    float* weights = s.faceWeights.data();
+    int32_t* order = s.faceOrder.data();
+    std::fill(weights, weights + n, 0.0f);
+    for (int i : s.positive) weights[i] = data.lightWeights[i * data.faceCount + f];
+    for (int i = 0; i < n; ++i) order[i] = i;
+    FaceLights face{weights, order};
+    sortFaceLights(face, 0, n - 1);
+    std::copy(order, order + s.positive.size(), s.positive.begin());
 }
 
-// Orders the face's positive lights, then fills the passes that remain with lights of score 0.
-void rankFace(FaceLights& face, int n, RankingScratch& s) {
-    GrowableArray<int>& positive = s.positive;
+// Orders the face's positive lights and keeps as many as a pass can reach.
+void rankFace(ObjectRenderData& data, int f, int n, Scene::Scratch& s) {
+    const int faces = data.faceCount;
+    const float* w = data.lightWeights + f;
+    GrowableArray<int32_t>& positive = s.positive;
     positive.clear();
-    for (int i : s.cached)
-        if (face.weights[i] > 0.0f) positive.append(i);
+    for (int i : s.clusterCached)
+        if (w[i * faces] > 0.0f) positive.append(i);
     for (int i : s.clusterLights)
-        if (face.weights[i] > 0.0f) positive.append(i);
-    int ranked = std::min(n, RankedPassLimit);
-    if (positive.empty()) {
-        std::memcpy(face.order, s.allEqualOrder.data(), static_cast<size_t>(ranked) * sizeof(int));
-        return;
-    }
-    const float* w = face.weights;
-    std::sort(positive.begin(), positive.end(), [w](int a, int b) { return w[a] > w[b]; });
+        if (w[i * faces] > 0.0f) positive.append(i);
+    std::sort(positive.begin(), positive.end(),
+              [w, faces](int a, int b) { return w[a * faces] > w[b * faces]; });
     for (int k = 1; k < positive.size(); ++k) {
-        if (w[positive[k]] == w[positive[k - 1]]) {
-            for (int i = 0; i < n; ++i) face.order[i] = i;
-            sortFaceLights(face, 0, n - 1);
-            return;
+        if (w[positive[k] * faces] == w[positive[k - 1] * faces]) {
+            fullSort(data, f, n, s);
+            break;
         }
     }
-    int next = 0;
-    for (int i : positive) {
-        if (next < ranked) face.order[next++] = i;
-        s.isPositive[i] = 1;
-    }
-    if (next < ranked) {
-        // Any light with score 0 stands for "no light" in the passes that remain.
-        int unlit = 0;
-        while (s.isPositive[unlit]) ++unlit;
-        std::fill(face.order + next, face.order + ranked, unlit);
-    }
-    for (int i : positive) s.isPositive[i] = 0;
+    const int reach = std::min(positive.size(), static_cast<int>(data.rankedPasses));
+    for (int j = 0; j < reach; ++j) data.passLights[j * faces + f] = positive[j];
+    data.faceReach[f] = static_cast<uint8_t>(reach);
 }
 
 void zeroOnCluster(ObjectRenderData& data, const FaceCluster& cluster, int light) {
-    for (int f = cluster.firstFace; f < cluster.firstFace + cluster.faceCount; ++f)
-        data.faceLights[f].weights[light] = 0.0f;
+    float* weights = data.lightWeights + light * data.faceCount + cluster.firstFace;
+    std::fill(weights, weights + cluster.faceCount, 0.0f);
 }
 
 // Scores the lights that reach the cluster on its faces, after zeroing those that left it.
 void rankCluster(const Scene& scene, ObjectRenderData& data, const SceneObject& object, int c,
-                 RankingScratch& s) {
+                 Scene::Scratch& s) {
     const FaceCluster& cluster = data.faceClusters[c];
     const int stride = 1 + data.clusterCount;
+    const int first = cluster.firstFace, end = cluster.firstFace + cluster.faceCount;
     s.clusterLights.clear();
     for (int i : s.touching) {
         uint8_t& mayScore = data.lightMayScore[i * stride + 1 + c];
@@ -166,28 +139,30 @@ void rankCluster(const Scene& scene, ObjectRenderData& data, const SceneObject& 
             mayScore = 0;
         }
     }
-    int n = scene.lightList.size();
-    for (int f = cluster.firstFace; f < cluster.firstFace + cluster.faceCount; ++f) {
-        FaceLights& face = data.faceLights[f];
-        const FaceIndices& tri = object.faces[f];
-        const Vec3& a = object.vertices[tri.a];
-        const Vec3& normal = object.faceNormals[f];
-        for (int i : s.clusterLights) {
-            const SceneLight& light = scene.lightList[i];
+    s.clusterCached.clear();
+    for (int i : s.cached)
+        if (data.lightMayScore[i * stride + 1 + c]) s.clusterCached.append(i);
+    for (int i : s.clusterLights) {
+        const SceneLight& light = scene.lightList[i];
+        float* weights = data.lightWeights + i * data.faceCount;
+        for (int f = first; f < end; ++f) {
+            const FaceIndices& tri = object.faces[f];
+            const Vec3& a = object.vertices[tri.a];
             // A light behind the face's plane, measured at its first corner, scores 0.
-            face.weights[i] = dot(light.position - a, normal) >= 0.0f
-                                  ? faceLightScore(light, a, object.vertices[tri.b],
-                                                   object.vertices[tri.c])
-                                  : 0.0f;
+            weights[f] = dot(light.position - a, object.faceNormals[f]) >= 0.0f
+                             ? faceLightScore(light, a, object.vertices[tri.b],
+                                              object.vertices[tri.c])
+                             : 0.0f;
         }
-        rankFace(face, n, s);
     }
+    const int n = scene.lightList.size();
+    for (int f = first; f < end; ++f) rankFace(data, f, n, s);
 }
 
 // Collects the updated lights that reach the object; zeroes, on every cluster where they
 // may have scored, those that no longer do.
 void collectObjectLights(const Scene& scene, ObjectRenderData& data, const SceneObject& object,
-                         RankingScratch& s) {
+                         Scene::Scratch& s) {
     const int stride = 1 + data.clusterCount;
     s.touching.clear();
     for (int i : s.updated) {
@@ -203,6 +178,35 @@ void collectObjectLights(const Scene& scene, ObjectRenderData& data, const Scene
             mayScore[0] = 0;
         }
     }
+}
+
+// The object's arrays for `capacity` lights, keeping what the old ones held; all or nothing.
+bool growObject(const SceneObject& object, ObjectRenderData& data, int oldCapacity, int capacity) {
+    const size_t faces = static_cast<size_t>(object.numFaces);
+    const size_t stride = 1 + static_cast<size_t>(data.clusterCount);
+    const int passes = std::min(capacity, RankedPassLimit);
+    float* weights = new (std::nothrow) float[capacity * faces]();
+    int32_t* passLights = new (std::nothrow) int32_t[passes * faces]();
+    uint8_t* mayScore = new (std::nothrow) uint8_t[capacity * stride]();
+    if (!weights || !passLights || !mayScore) {
+        delete[] weights;
+        delete[] passLights;
+        delete[] mayScore;
+        return false;
+    }
+    if (oldCapacity > 0) {
+        std::memcpy(weights, data.lightWeights, sizeof(float) * oldCapacity * faces);
+        std::memcpy(passLights, data.passLights, sizeof(int32_t) * data.rankedPasses * faces);
+        std::memcpy(mayScore, data.lightMayScore, oldCapacity * stride);
+    }
+    delete[] data.lightWeights;
+    delete[] data.passLights;
+    delete[] data.lightMayScore;
+    data.lightWeights = weights;
+    data.passLights = passLights;
+    data.rankedPasses = passes;
+    data.lightMayScore = mayScore;
+    return true;
 }
 
 }  // namespace
@@ -244,55 +248,25 @@ bool growFaceLights(Scene& scene) {
     for (int k = 0; k < scene.objects.size(); ++k) {
         const SceneObject& object = scene.objects[k];
         ObjectRenderData& data = scene.renderData[k];
-        bool fresh = old <= 0 || !data.faceLights;
+        bool fresh = old <= 0 || !data.lightWeights;
         if (fresh) {
             releaseFaceLights(data);
             if (object.numFaces <= 0) continue;
-            data.faceLights = new (std::nothrow) FaceLights[object.numFaces]();
+            data.faceReach = new (std::nothrow) uint8_t[object.numFaces]();
             data.clusterCount = (object.numFaces + FacesPerCluster - 1) / FacesPerCluster;
             // Geometry never changes after load, so the boxes are built once with the rankings.
             data.faceClusters = buildFaceClusters(object, data.clusterCount);
-            if (!data.faceLights || !data.faceClusters) {
+            if (!data.faceReach || !data.faceClusters) {
                 releaseFaceLights(data);
                 return false;
             }
         }
-        // The count follows the array, so a failed growth never leaves one without the other.
-        data.faceCount = object.numFaces;
-        int kept = fresh ? 0 : old;
-        const size_t stride = 1 + static_cast<size_t>(data.clusterCount);
-        uint8_t* mayScore = new (std::nothrow) uint8_t[capacity * stride]();
-        if (!mayScore) {
+        if (!growObject(object, data, fresh ? 0 : old, capacity)) {
+            // A new ranking is all or nothing: the next growth starts it afresh.
             if (fresh) releaseFaceLights(data);
             return false;
         }
-        if (kept) std::memcpy(mayScore, data.lightMayScore, kept * stride);
-        delete[] data.lightMayScore;
-        data.lightMayScore = mayScore;
-        for (int f = 0; f < object.numFaces; ++f) {
-            FaceLights& face = data.faceLights[f];
-            float* weights = new (std::nothrow) float[capacity];
-            int32_t* order = new (std::nothrow) int32_t[capacity];
-            if (!weights || !order) {
-                delete[] weights;
-                delete[] order;
-                // A new ranking is all or nothing: the next growth starts it afresh.
-                if (fresh) releaseFaceLights(data);
-                return false;
-            }
-            if (kept) {
-                std::memcpy(weights, face.weights, sizeof(float) * kept);
-                std::memcpy(order, face.order, sizeof(int32_t) * kept);
-            }
-            for (int j = kept; j < capacity; ++j) {
-                weights[j] = 0.0f;
-                order[j] = j;
-            }
-            delete[] face.weights;
-            delete[] face.order;
-            face.weights = weights;
-            face.order = order;
-        }
+        data.faceCount = object.numFaces;
     }
     for (SceneLight& light : scene.lightList) light.needsUpdate = 1;
     scene.faceLightCapacity = capacity;
@@ -304,20 +278,21 @@ bool assignFaceLights(Scene& scene) {
     int n = scene.lightList.size();
     if (scene.faceLightCapacity < n && !growFaceLights(scene)) return false;
 
-    RankingScratch& s = scratch();
-    if (!fillFlags(s.isPositive, n) || !buildAllEqualOrder(s.allEqualOrder, n)) return false;
-    if (!s.touching.reserve(n) || !s.clusterLights.reserve(n)) return false;
+    Scene::Scratch& s = scene.scratch;
+    if (!s.touching.reserve(n) || !s.clusterLights.reserve(n) || !s.clusterCached.reserve(n) ||
+        !s.positive.reserve(n) || !ensureSize(s.faceWeights, n) || !ensureSize(s.faceOrder, n))
+        return false;
     s.cached.clear();
     s.updated.clear();
     for (int i = 0; i < n; ++i) {
-        GrowableArray<int>& list = scene.lightList[i].needsUpdate ? s.updated : s.cached;
+        GrowableArray<int32_t>& list = scene.lightList[i].needsUpdate ? s.updated : s.cached;
         if (!list.append(i)) return false;
     }
 
     for (int k = 0; k < scene.objects.size(); ++k) {
         const SceneObject& object = scene.objects[k];
         ObjectRenderData& data = scene.renderData[k];
-        if (!object.visible || !data.faceLights) continue;
+        if (!object.visible || !data.lightWeights) continue;
         collectObjectLights(scene, data, object, s);
         for (int c = 0; c < data.clusterCount; ++c) rankCluster(scene, data, object, c, s);
     }

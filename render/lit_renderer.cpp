@@ -42,14 +42,13 @@ bool bindObjectTextures(const Scene& scene, const ObjectRenderData& data) {
 }
 
 void drawBatch(const PassBatch& batch) {
-    d3dDevice->SetStreamSource(0, batch.vertexBuffer, litVertexStride);
     int total = batch.triangleCount;
     int done = 0;
     while (total - done > ChunkTriangles) {
-        countedDraw(D3DPT_TRIANGLELIST, 3 * done, ChunkTriangles);
+        countedDraw(D3DPT_TRIANGLELIST, batch.firstVertex + 3 * done, ChunkTriangles);
         done += ChunkTriangles;
     }
-    countedDraw(D3DPT_TRIANGLELIST, 3 * done, total - done);
+    countedDraw(D3DPT_TRIANGLELIST, batch.firstVertex + 3 * done, total - done);
 }
 
 void drawPass(Scene& scene, int pass) {
@@ -83,6 +82,8 @@ void drawLitPasses(Scene& scene, int maxSetting, DWORD firstProgram, DWORD later
     if (!scene.diffuseTextures || !scene.normalMaps || !scene.sceneVisible) return;
     int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
     uploadLights(scene.lightList, slots);
+    // Every batch lies in the one stream buffer.
+    d3dDevice->SetStreamSource(0, scene.streamBuffer, litVertexStride);
 
     d3dDevice->SetPixelShader(firstProgram);
     drawPass(scene, 0);

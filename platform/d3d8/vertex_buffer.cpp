@@ -44,6 +44,17 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
       return D3D_OK;
     }
   }
+  if ((flags & D3DLOCK_NOOVERWRITE) && !(flags & (D3DLOCK_READONLY | D3DLOCK_DISCARD)) && size > 0) {
+    // The caller promises not to touch bytes a queued draw reads, so no wait and no copy.
+    void* storage = glMapBufferRange(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(size),
+                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (storage) {
+      locked = mapped = bytesStale = true;
+      lockFlags = flags;
+      *data = static_cast<BYTE*>(storage);
+      return D3D_OK;
+    }
+  }
   if (bytesStale) {
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(length), bytes.data());
     bytesStale = false;

@@ -1,7 +1,8 @@
 // A vertex buffer: one GL buffer with a copy of its bytes in memory, handed over when a lock
 // ends. A discarding lock writes straight into fresh GL storage instead, so rewriting a buffer
-// every frame costs no second copy; the memory copy is fetched back only when a later lock
-// keeps the contents.
+// every frame costs no second copy, and a lock that promises not to overwrite writes into the
+// GL storage in place; the memory copy is fetched back only when a later lock keeps the
+// contents.
 #pragma once
 
 #include <d3d8.h>

@@ -1,8 +1,9 @@
 // Texture formats sampled back, cube faces along their axes, dynamic vertex buffers rewritten
-// with discard, the lost-device hook and the program cache.
+// with discard and appended without overwrite, the lost-device hook and the program cache.
 #include <d3d8_hooks.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "device_fixture.h"
@@ -146,6 +147,48 @@ TEST(DynamicVertexBuffer, RewritingWithDiscardEveryFrameDoesNotGrowMemory) {
   const long growth = residentKilobytes() - afterWarmUp;
   // 900 more frames of 36 KB each would be over 30 MB if the old storage were kept.
   EXPECT_LT(growth, 8 * 1024) << "kilobytes";
+  fixture->SetStreamSource(0, nullptr, 0);
+  buffer->Release();
+}
+
+// A stream buffer filled in two appends within one frame: the first half is drawn before the
+// second is written behind it, and each draw shows its own half.
+TEST(DynamicVertexBuffer, AppendingWithoutOverwriteKeepsWhatWasWrittenBefore) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  setScreenSpace(fixture.device);
+  constexpr UINT stride = sizeof(ColoredVertex);
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  ASSERT_EQ(fixture->CreateVertexBuffer(6 * stride, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
+                                        D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_DEFAULT, &buffer),
+            D3D_OK);
+  const ColoredVertex left[3] = {{0, 0, 0.5f, 0xFFFF0000}, {W / 2, 0, 0.5f, 0xFFFF0000}, {0, H, 0.5f, 0xFFFF0000}};
+  const ColoredVertex right[3] = {{W, 0, 0.5f, 0xFF00FF00}, {W, H, 0.5f, 0xFF00FF00}, {W / 2, H, 0.5f, 0xFF00FF00}};
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  fixture->BeginScene();
+  fixture->SetStreamSource(0, buffer, stride);
+  fixture->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  BYTE* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, sizeof left, &data, D3DLOCK_DISCARD), D3D_OK);
+  std::memcpy(data, left, sizeof left);
+  buffer->Unlock();
+  ASSERT_EQ(fixture->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+  ASSERT_EQ(buffer->Lock(sizeof left, sizeof right, &data, D3DLOCK_NOOVERWRITE), D3D_OK);
+  std::memcpy(data, right, sizeof right);
+  buffer->Unlock();
+  ASSERT_EQ(fixture->DrawPrimitive(D3DPT_TRIANGLELIST, 3, 1), D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 5, 5), 0xFFFF0000u);
+  EXPECT_EQ(at(picture, DeviceFixture::width - 5, DeviceFixture::height - 5), 0xFF00FF00u);
+  // Both halves read back as written.
+  ColoredVertex all[6];
+  ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+  std::memcpy(all, data, sizeof all);
+  buffer->Unlock();
+  EXPECT_EQ(std::memcmp(all, left, sizeof left), 0);
+  EXPECT_EQ(std::memcmp(all + 3, right, sizeof right), 0);
   fixture->SetStreamSource(0, nullptr, 0);
   buffer->Release();
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "menu/menu_contents.h"
 #include "support/ranking_fixtures.h"
 
 namespace {
@@ -14,20 +16,31 @@ SceneLight light(float x, float y, float z, float range) {
     return SceneLight{{x, y, z}, {1, 1, 1}, range, 1};
 }
 
-void expectSameRanking(Scene& a, Scene& b, int maxPasses) {
-    int n = a.lightList.size();
-    for (int k = 0; k < a.objects.size(); ++k)
-        for (int f = 0; f < a.objects[k].numFaces; ++f) {
-            const FaceLights& fa = a.renderData[k].faceLights[f];
-            const FaceLights& fb = b.renderData[k].faceLights[f];
-            for (int i = 0; i < n; ++i) ASSERT_EQ(fa.weights[i], fb.weights[i]);
-            // Every pass the batches can draw sees the same light, or no light in both.
+float weightOf(const Scene& scene, int object, int face, int light) {
+    const ObjectRenderData& data = scene.renderData[object];
+    return data.lightWeights[light * data.faceCount + face];
+}
+
+// The scores agree to rounding (the reference divides by the range where the program may
+// not), and every pass the batches can draw sees the same light, or no light in both; only
+// two lights whose scores differ by no more than rounding may change places.
+void expectSameRanking(const Scene& scene, const ReferenceRanking& reference, int maxPasses) {
+    const float rounding = 1e-5f;
+    int n = scene.lightList.size();
+    for (int k = 0; k < scene.objects.size(); ++k)
+        for (int f = 0; f < scene.objects[k].numFaces; ++f) {
+            for (int i = 0; i < n; ++i)
+                ASSERT_NEAR(weightOf(scene, k, f, i), reference.weight(k, f, i), rounding)
+                    << "object " << k << " face " << f << " light " << i;
             for (int j = 0; j < std::min(n, maxPasses); ++j) {
-                bool litA = fa.weights[fa.order[j]] > 0, litB = fb.weights[fb.order[j]] > 0;
-                ASSERT_EQ(litA, litB) << "object " << k << " face " << f << " pass " << j;
-                if (litA) {
-                    ASSERT_EQ(fa.order[j], fb.order[j]);
-                }
+                int expected = reference.passLight(k, f, j);
+                int got = passLight(scene.renderData[k], f, j);
+                if (got == expected) continue;
+                bool nearTie = expected >= 0 && got >= 0 &&
+                               reference.weight(k, f, expected) != reference.weight(k, f, got) &&
+                               std::fabs(reference.weight(k, f, expected) - reference.weight(k, f, got)) <= rounding;
+                ASSERT_TRUE(nearTie) << "object " << k << " face " << f << " pass " << j << ": light "
+                                     << got << " instead of " << expected;
             }
         }
 }
@@ -60,13 +73,47 @@ TEST(SortFaceLights, EqualWeightsFollowTheProcedure) {
     }
 }
 
-TEST(SortFaceLights, LargestFirst) {
-    float weights[6] = {0.5f, 2.0f, 0.0f, 1.5f, 3.0f, 0.25f};
-    int32_t order[6] = {0, 1, 2, 3, 4, 5};
-    FaceLights face{weights, order};
-    sortFaceLights(face, 0, 5);
-    const int32_t expected[6] = {4, 1, 3, 0, 5, 2};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(order[i], expected[i]);
+// Worked through the procedure by hand: with ties among unequal weights the pivot's place
+// decides which of two equal lights comes first.
+TEST(SortFaceLights, LargestFirstAndTiesAsTheProcedureLeavesThem) {
+    struct Case {
+        std::vector<float> weights;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {{{0.5f, 2.0f, 0.0f, 1.5f, 3.0f, 0.25f}, {4, 1, 3, 0, 5, 2}},
+                          {{1.0f, 2.0f, 1.0f, 0.0f, 2.0f}, {1, 4, 2, 0, 3}}};
+    for (const Case& c : cases) {
+        std::vector<float> weights = c.weights;
+        std::vector<int32_t> order(weights.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+        FaceLights face{weights.data(), order.data()};
+        sortFaceLights(face, 0, static_cast<int>(order.size()) - 1);
+        EXPECT_EQ(order, c.expected);
+    }
+}
+
+// The first batch build asks for RankedPassLimit passes, and the setting can never ask for more.
+TEST(RankedPassLimit, CoversTheLightCountSettingsLargestValue) {
+    int32_t ints[16] = {};
+    float floats[7] = {};
+    int32_t lightCount = 0;
+    MenuSettings settings{.lightingMode = &ints[0], .maxLightsPerTriangle = &lightCount,
+                          .staticLightsOn = &ints[1], .dynamicLightsOn = &ints[2],
+                          .ambientColor = floats, .cubeNormalizerSize = &ints[3],
+                          .collisionOn = &ints[4], .gravityOn = &ints[5],
+                          .lightsMoving = &ints[6], .lightRotateSpeed = &floats[3],
+                          .shotSpeed = &floats[4], .shotRange = &floats[5],
+                          .shotsPerSecond = &floats[6], .showLights = &ints[7],
+                          .wireFrame = &ints[8], .cullFace = &ints[9],
+                          .printStatistics = &ints[10], .printVariables = &ints[11],
+                          .anisotropy = &ints[12], .switchLanguage = &ints[13]};
+    Menu menus[menuLanguageCount];
+    ASSERT_TRUE(buildMenus(menus, nullptr, settings, MenuDeviceSupport{true, true, 16}));
+    const MenuItem* item = nullptr;
+    for (const MenuItem& candidate : menus[0].items)
+        if (candidate.target == &lightCount) item = &candidate;
+    ASSERT_NE(item, nullptr);
+    EXPECT_LE(item->intMax, RankedPassLimit);
 }
 
 TEST(AssignFaceLights, OnlyFallbackLightLeavesEveryFaceUnlit) {
@@ -75,9 +122,8 @@ TEST(AssignFaceLights, OnlyFallbackLightLeavesEveryFaceUnlit) {
     ASSERT_TRUE(assignFaceLights(scene));
     ASSERT_EQ(scene.lightList.size(), 1);
     EXPECT_EQ(scene.faceLightCapacity, 4);  // three spare slots
-    const FaceLights& face = scene.renderData[0].faceLights[0];
-    EXPECT_EQ(face.weights[0], 0.0f);
-    EXPECT_EQ(face.order[0], 0);
+    EXPECT_EQ(weightOf(scene, 0, 0, 0), 0.0f);
+    EXPECT_EQ(passLight(scene.renderData[0], 0, 0), -1);
 }
 
 TEST(AssignFaceLights, LightInThePlaneScoresAndLightBehindDoesNot) {
@@ -86,10 +132,10 @@ TEST(AssignFaceLights, LightInThePlaneScoresAndLightBehindDoesNot) {
     scene.lightList.append(light(0.5f, 0.0f, -0.5f, 2));   // in the plane
     scene.lightList.append(light(0.5f, -0.5f, -0.5f, 2));  // below the floor
     ASSERT_TRUE(assignFaceLights(scene));
-    const FaceLights& face = scene.renderData[0].faceLights[0];
-    EXPECT_GT(face.weights[0], 0.0f);
-    EXPECT_EQ(face.weights[1], 0.0f);
-    EXPECT_EQ(face.order[0], 0);
+    EXPECT_GT(weightOf(scene, 0, 0, 0), 0.0f);
+    EXPECT_EQ(weightOf(scene, 0, 0, 1), 0.0f);
+    EXPECT_EQ(passLight(scene.renderData[0], 0, 0), 0);
+    EXPECT_EQ(passLight(scene.renderData[0], 0, 1), -1);
 }
 
 TEST(AssignFaceLights, HiddenObjectKeepsItsOldScores) {
@@ -97,11 +143,11 @@ TEST(AssignFaceLights, HiddenObjectKeepsItsOldScores) {
     addFloor(scene, 1, 0, 0);
     scene.lightList.append(light(0.5f, 1.0f, -0.5f, 3));
     ASSERT_TRUE(assignFaceLights(scene));
-    float before = scene.renderData[0].faceLights[0].weights[0];
+    float before = weightOf(scene, 0, 0, 0);
     scene.objects[0].visible = 0;
     scene.lightList[0] = light(0.5f, 1.0f, -20.0f, 3);
     ASSERT_TRUE(assignFaceLights(scene));
-    EXPECT_EQ(scene.renderData[0].faceLights[0].weights[0], before);
+    EXPECT_EQ(weightOf(scene, 0, 0, 0), before);
 }
 
 TEST(AssignFaceLights, CachedLightsKeepTheirScoresUntilGrowth) {
@@ -109,17 +155,17 @@ TEST(AssignFaceLights, CachedLightsKeepTheirScoresUntilGrowth) {
     addFloor(scene, 1, 0, 0);
     scene.lightList.append(light(0.5f, 1.0f, -0.5f, 3));
     ASSERT_TRUE(assignFaceLights(scene));
-    float first = scene.renderData[0].faceLights[0].weights[0];
+    float first = weightOf(scene, 0, 0, 0);
     // The same slot now holds a light far away, but without an update the old score stands.
     scene.lightList[0] = light(0.5f, 1.0f, -50.0f, 3);
     scene.lightList[0].needsUpdate = 0;
     ASSERT_TRUE(assignFaceLights(scene));
-    EXPECT_EQ(scene.renderData[0].faceLights[0].weights[0], first);
+    EXPECT_EQ(weightOf(scene, 0, 0, 0), first);
     // Outgrowing the spare slots rescores everything.
     for (int i = 0; i < 4; ++i) scene.lightList.append(light(100, 100, 100, 1));
     scene.lightList[0].needsUpdate = 0;
     ASSERT_TRUE(assignFaceLights(scene));
-    EXPECT_EQ(scene.renderData[0].faceLights[0].weights[0], 0.0f);
+    EXPECT_EQ(weightOf(scene, 0, 0, 0), 0.0f);
 }
 
 TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
@@ -127,6 +173,7 @@ TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
     std::uniform_real_distribution<float> coord(-2.0f, 12.0f), height(-1.0f, 3.0f),
         range(0.5f, 6.0f);
     Scene fast, reference;
+    ReferenceRanking direct;
     for (Scene* scene : {&fast, &reference}) {
         addFloor(*scene, 8, 0, 0);
         addFloor(*scene, 6, 4, -9);
@@ -148,8 +195,8 @@ TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
             reference.lightList[5] = reference.lightList[6];
         }
         ASSERT_TRUE(assignFaceLights(fast));
-        ASSERT_TRUE(referenceAssignFaceLights(reference));
-        expectSameRanking(fast, reference, 100);
+        direct.assign(reference);
+        expectSameRanking(fast, direct, 100);
     }
 }
 
@@ -157,6 +204,7 @@ TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
 // staying inside the floor's box; a light fixed at one end keeps its cached scores.
 TEST(AssignFaceLights, LightWalkingAlongOneObjectMatchesTheDirectProcedure) {
     Scene fast, reference;
+    ReferenceRanking direct;
     for (Scene* scene : {&fast, &reference}) {
         addFloor(*scene, 6, 0, 0);
         scene->lightList.append(light(1.5f, 0.5f, -0.5f, 1.5f));
@@ -172,9 +220,9 @@ TEST(AssignFaceLights, LightWalkingAlongOneObjectMatchesTheDirectProcedure) {
                 scene->lightList[1] = light(xs[walk], heights[walk], z, 0.7f);
             }
             ASSERT_TRUE(assignFaceLights(fast));
-            ASSERT_TRUE(referenceAssignFaceLights(reference));
+            direct.assign(reference);
             SCOPED_TRACE(testing::Message() << "walk " << walk << " z " << z);
-            expectSameRanking(fast, reference, 100);
+            expectSameRanking(fast, direct, 100);
             if (HasFatalFailure()) return;
         }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -25,33 +26,37 @@ protected:
         deviceCaps.MaxVertexShaderConst = 96;  // 44 light slots, the null light in c94/c95
     }
 
-    // Light i's weight on every face, and the order they give, set by hand.
+    // Light i's weight on every face, and the order they give, set by hand (no two positive
+    // weights are equal).
     static void rank(Scene& scene, const std::vector<float>& weights) {
         int n = static_cast<int>(weights.size());
         scene.lightList.clear();
         for (int i = 0; i < n; ++i) scene.lightList.append(SceneLight{{0, 0, 0}, {1, 1, 1}, 1, 0});
         ASSERT_TRUE(growFaceLights(scene));
+        std::vector<int> lit;
+        for (int i = 0; i < n; ++i)
+            if (weights[i] > 0) lit.push_back(i);
+        std::sort(lit.begin(), lit.end(), [&](int a, int b) { return weights[a] > weights[b]; });
         for (ObjectRenderData& data : scene.renderData)
             for (int f = 0; f < data.faceCount; ++f) {
-                FaceLights& face = data.faceLights[f];
-                for (int i = 0; i < n; ++i) {
-                    face.weights[i] = weights[i];
-                    face.order[i] = i;
-                }
-                sortFaceLights(face, 0, n - 1);
+                for (int i = 0; i < n; ++i) data.lightWeights[i * data.faceCount + f] = weights[i];
+                for (size_t j = 0; j < lit.size(); ++j) data.passLights[j * data.faceCount + f] = lit[j];
+                data.faceReach[f] = static_cast<uint8_t>(lit.size());
             }
     }
 
-    static std::vector<LitVertex> contents(const PassBatch& batch) {
+    static std::vector<LitVertex> contents(const Scene& scene, const PassBatch& batch) {
         std::vector<LitVertex> vertices(3 * batch.triangleCount);
         BYTE* data = nullptr;
-        if (batch.triangleCount == 0 || FAILED(batch.vertexBuffer->Lock(0, 0, &data, D3DLOCK_READONLY)))
+        if (batch.triangleCount == 0 ||
+            FAILED(scene.streamBuffer->Lock(batch.firstVertex * sizeof(LitVertex),
+                                            vertices.size() * sizeof(LitVertex), &data,
+                                            D3DLOCK_READONLY)))
             return {};
         std::memcpy(vertices.data(), data, vertices.size() * sizeof(LitVertex));
-        batch.vertexBuffer->Unlock();
+        scene.streamBuffer->Unlock();
         return vertices;
     }
-
 };
 
 TEST_F(PassBatches, RegisterNamesTheSlotPlusATenth) {
@@ -68,7 +73,7 @@ TEST_F(PassBatches, OnePassHoldsEveryFaceWithItsBestLight) {
     ASSERT_TRUE(buildPassBatches(scene, 1));
     const ObjectRenderData& data = scene.renderData[0];
     ASSERT_EQ(data.passBatchCount, 1);
-    std::vector<LitVertex> v = contents(data.passBatches[0]);
+    std::vector<LitVertex> v = contents(scene, data.passBatches[0]);
     ASSERT_EQ(v.size(), 3u * 8);
     for (const LitVertex& vertex : v) {
         EXPECT_FLOAT_EQ(vertex.lightRegister0, lightRegister(1));
@@ -84,7 +89,7 @@ TEST_F(PassBatches, FaceWithoutALightGetsTheNullLightInPassZeroOnly) {
     rank(scene, {0.0f, 0.0f, 0.0f});
     ASSERT_TRUE(buildPassBatches(scene, 3));
     const ObjectRenderData& data = scene.renderData[0];
-    std::vector<LitVertex> v = contents(data.passBatches[0]);
+    std::vector<LitVertex> v = contents(scene, data.passBatches[0]);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_FLOAT_EQ(v[0].lightRegister0, lightRegister(44));
     EXPECT_EQ(data.passBatches[1].triangleCount, 0);
@@ -102,7 +107,7 @@ TEST_F(PassBatches, LightsWithoutASlotLeaveTheirFacesOut) {
     ASSERT_TRUE(buildPassBatches(scene, 50));
     const ObjectRenderData& data = scene.renderData[0];
     EXPECT_EQ(data.passBatches[0].triangleCount, 0);  // missing from pass 0 this frame
-    std::vector<LitVertex> second = contents(data.passBatches[1]);
+    std::vector<LitVertex> second = contents(scene, data.passBatches[1]);
     ASSERT_EQ(second.size(), 6u);
     EXPECT_FLOAT_EQ(second[0].lightRegister0, lightRegister(3));
 }
@@ -115,12 +120,12 @@ TEST_F(PassBatches, TwoLightPassesPairTheRanks) {
     ASSERT_TRUE(buildPairPassBatches(scene, 3));
     const ObjectRenderData& data = scene.renderData[0];
     ASSERT_EQ(data.passBatchCount, 3);
-    std::vector<LitVertex> first = contents(data.passBatches[0]);
+    std::vector<LitVertex> first = contents(scene, data.passBatches[0]);
     ASSERT_EQ(first.size(), 6u);
     EXPECT_FLOAT_EQ(first[0].lightRegister0, lightRegister(1));
     EXPECT_FLOAT_EQ(first[0].lightRegister1, lightRegister(2));
     EXPECT_EQ(data.passBatches[1].triangleCount, 0);
-    std::vector<LitVertex> third = contents(data.passBatches[2]);
+    std::vector<LitVertex> third = contents(scene, data.passBatches[2]);
     ASSERT_EQ(third.size(), 6u);
     EXPECT_FLOAT_EQ(third[0].lightRegister0, lightRegister(0));
     EXPECT_FLOAT_EQ(third[0].lightRegister1, lightRegister(44));
@@ -134,7 +139,29 @@ TEST_F(PassBatches, HiddenObjectKeepsLastFramesBatches) {
     scene.objects[0].visible = 0;
     rank(scene, {0.0f});
     ASSERT_TRUE(buildPassBatches(scene, 1));
-    EXPECT_FLOAT_EQ(contents(scene.renderData[0].passBatches[0])[0].lightRegister0, lightRegister(0));
+    EXPECT_FLOAT_EQ(contents(scene, scene.renderData[0].passBatches[0])[0].lightRegister0, lightRegister(0));
+}
+
+// Lowering the light count leaves the batches of the passes above it as they were; they
+// must not be drawn, and with one pass only pass 0 is.
+TEST_F(PassBatches, OnlyThePassesBelowTheSettingAreDrawn) {
+    Scene scene;
+    addFloor(scene, 1, 0, 0);
+    scene.sceneVisible = 1;
+    rank(scene, {1.0f, 3.0f, 2.0f});
+    struct Case {
+        int built, drawn;
+        int triangles;  // two faces in each pass drawn
+    };
+    const Case cases[] = {{3, 3, 6}, {3, 2, 4}, {1, 1, 2}, {3, 1, 2}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(buildPassBatches(scene, c.built));
+        drawPrimitiveCount = vertexCount = triangleCount = 0;
+        d3dDevice->BeginScene();
+        drawLitPasses(scene, c.drawn, 0, 0, false);
+        d3dDevice->EndScene();
+        EXPECT_EQ(triangleCount, c.triangles) << "built " << c.built << ", drawn " << c.drawn;
+    }
 }
 
 TEST_F(PassBatches, NoLightOrNoPassIsRefused) {
@@ -152,17 +179,10 @@ std::vector<LitVertex> directBatch(const Scene& scene, int k, int pass, int maxL
     int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
     std::vector<LitVertex> out;
     for (int f = 0; f < object.numFaces; ++f) {
-        const FaceLights& face = data.faceLights[f];
-        int k1 = face.order[pass];
-        float w1 = face.weights[k1];
-        if (pass > 0 && !(w1 > 0)) continue;
-        int k2 = 0;
-        float w2 = 0;
-        if (pairs && pass + 1 < maxL) {
-            k2 = face.order[pass + 1];
-            w2 = face.weights[k2];
-        }
-        if ((w1 > 0 && k1 >= slots) || (w2 > 0 && k2 >= slots)) continue;
+        int k1 = passLight(data, f, pass);
+        if (pass > 0 && k1 < 0) continue;
+        int k2 = pairs && pass + 1 < maxL ? passLight(data, f, pass + 1) : -1;
+        if (k1 >= slots || k2 >= slots) continue;
         const uint16_t corners[3] = {object.faces[f].a, object.faces[f].b, object.faces[f].c};
         for (int c = 0; c < 3; ++c) {
             LitVertex v{};
@@ -177,8 +197,8 @@ std::vector<LitVertex> directBatch(const Scene& scene, int k, int pass, int maxL
                 v.tangent = object.tangents[corners[c]];
                 v.binormal = object.binormals[corners[c]];
             }
-            v.lightRegister0 = lightRegister(w1 > 0 ? k1 : slots);
-            v.lightRegister1 = pairs ? lightRegister(w2 > 0 ? k2 : slots) : 0.0f;
+            v.lightRegister0 = lightRegister(k1 >= 0 ? k1 : slots);
+            v.lightRegister1 = pairs ? lightRegister(k2 >= 0 ? k2 : slots) : 0.0f;
             out.push_back(v);
         }
     }
@@ -230,7 +250,7 @@ TEST_F(PassBatches, SameBytesAsTheBatchesWrittenOutDirectly) {
                         pairs && j % 2 ? std::vector<LitVertex>{} : directBatch(scene, k, j, maxL, pairs);
                     ASSERT_EQ(batch.triangleCount * 3, static_cast<int>(expected.size()))
                         << "frame " << frame << " object " << k << " pass " << j << " pairs " << pairs;
-                    std::vector<LitVertex> written = contents(batch);
+                    std::vector<LitVertex> written = contents(scene, batch);
                     // An empty batch has no storage to compare (memcmp takes no null pointer).
                     ASSERT_TRUE(expected.empty() ||
                                 std::memcmp(written.data(), expected.data(), expected.size() * sizeof(LitVertex)) == 0)
@@ -266,12 +286,14 @@ TEST_F(PassBatches, LongBatchesAreDrawnInChunksOf21000) {
         addFloor(scene, 1, 0, 0);
         rank(scene, {1.0f});
         ASSERT_TRUE(buildPassBatches(scene, 1));
-        PassBatch& built = scene.renderData[0].passBatches[0];
-        built.vertexBuffer->Release();
+        // The batch stands for `size` triangles of a stream buffer made that large.
+        scene.streamBuffer->Release();
         ASSERT_TRUE(SUCCEEDED(d3dDevice->CreateVertexBuffer(size * 192, D3DUSAGE_WRITEONLY,
                                                             litVertexFvf, D3DPOOL_DEFAULT,
-                                                            &built.vertexBuffer)));
-        built.capacity = built.triangleCount = size;
+                                                            &scene.streamBuffer)));
+        PassBatch& built = scene.renderData[0].passBatches[0];
+        built.firstVertex = 0;
+        built.triangleCount = size;
         scene.sceneVisible = 1;
         drawPrimitiveCount = vertexCount = triangleCount = 0;
         d3dDevice->BeginScene();

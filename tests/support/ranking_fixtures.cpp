@@ -1,7 +1,8 @@
 #include "support/ranking_fixtures.h"
 
+#include <algorithm>
+
 #include "assets/texture_holder.h"
-#include "render/light_ranking.h"
 
 void addFloor(Scene& scene, int size, float x0, float z0, float y) {
     SceneObject object{};
@@ -48,35 +49,88 @@ void addFloor(Scene& scene, int size, float x0, float z0, float y) {
     }
 }
 
-bool referenceAssignFaceLights(Scene& scene) {
+void referenceSort(const float* weights, int* order, int lo, int hi) {
+    int i = lo, j = hi;
+    const float p = weights[order[(lo + hi) / 2]];
+    if (i <= j) {
+        do {
+            while (weights[order[i]] > p) i += 1;
+            while (p > weights[order[j]]) j -= 1;
+            if (i <= j) {
+                int swapped = order[i];
+                order[i] = order[j];
+                order[j] = swapped;
+                i += 1;
+                j -= 1;
+            }
+        } while (i <= j);
+    }
+    if (lo < j) referenceSort(weights, order, lo, j);
+    if (i < hi) referenceSort(weights, order, i, hi);
+}
+
+void ReferenceRanking::grow(const Scene& scene, int n) {
+    int grown = n + 3;
+    objects.resize(scene.objects.size());
+    for (int k = 0; k < scene.objects.size(); ++k) {
+        ObjectRanking& old = objects[k];
+        ObjectRanking fresh;
+        int faces = scene.objects[k].numFaces;
+        fresh.weights.assign(static_cast<size_t>(faces) * grown, 0.0f);
+        fresh.order.assign(static_cast<size_t>(faces) * grown, 0);
+        for (int f = 0; f < faces; ++f)
+            for (int i = 0; i < grown; ++i) {
+                if (i < capacity) fresh.weights[f * grown + i] = old.weights[f * capacity + i];
+                fresh.order[f * grown + i] = i;
+            }
+        old = std::move(fresh);
+    }
+    capacity = grown;
+}
+
+void ReferenceRanking::assign(Scene& scene) {
     if (scene.lightList.empty())
         scene.lightList.append(SceneLight{{1000, 1000, 1000}, {0, 0, 0}, 0.0001f, 1});
-    int n = scene.lightList.size();
-    if (scene.faceLightCapacity < n && !growFaceLights(scene)) return false;
+    const int n = scene.lightList.size();
+    if (capacity < n) {
+        grow(scene, n);
+        for (SceneLight& light : scene.lightList) light.needsUpdate = 1;
+    }
+    std::vector<bool> touches(n);
     for (int k = 0; k < scene.objects.size(); ++k) {
         const SceneObject& object = scene.objects[k];
         if (!object.visible) continue;
+        for (int i = 0; i < n; ++i) {
+            const Vec3& p = scene.lightList[i].position;
+            const float r = scene.lightList[i].range;
+            touches[i] = object.boundsMin.x - r <= p.x && p.x <= object.boundsMax.x + r &&
+                         object.boundsMin.y - r <= p.y && p.y <= object.boundsMax.y + r &&
+                         object.boundsMin.z - r <= p.z && p.z <= object.boundsMax.z + r;
+        }
         for (int f = 0; f < object.numFaces; ++f) {
-            FaceLights& face = scene.renderData[k].faceLights[f];
-            const FaceIndices& tri = object.faces[f];
-            const Vec3& a = object.vertices[tri.a];
+            float* weights = &objects[k].weights[f * capacity];
+            int* order = &objects[k].order[f * capacity];
+            const Vec3 corners[3] = {object.vertices[object.faces[f].a],
+                                     object.vertices[object.faces[f].b],
+                                     object.vertices[object.faces[f].c]};
+            const Vec3& normal = object.faceNormals[f];
             for (int i = 0; i < n; ++i) {
-                face.order[i] = i;
+                order[i] = i;
                 const SceneLight& light = scene.lightList[i];
                 if (!light.needsUpdate) continue;
-                face.weights[i] = 0;
-                const Vec3& p = light.position;
-                float r = light.range;
-                bool touches = object.boundsMin.x - r <= p.x && p.x <= object.boundsMax.x + r &&
-                               object.boundsMin.y - r <= p.y && p.y <= object.boundsMax.y + r &&
-                               object.boundsMin.z - r <= p.z && p.z <= object.boundsMax.z + r;
-                if (touches && dot(p - a, object.faceNormals[f]) >= 0)
-                    face.weights[i] = faceLightScore(light, a, object.vertices[tri.b],
-                                                     object.vertices[tri.c]);
+                weights[i] = 0.0f;
+                const Vec3 toLight = light.position - corners[0];
+                if (!touches[i] || toLight.x * normal.x + toLight.y * normal.y + toLight.z * normal.z < 0.0f)
+                    continue;
+                for (const Vec3& v : corners) {
+                    const float dx = (light.position.x - v.x) / light.range;
+                    const float dy = (light.position.y - v.y) / light.range;
+                    const float dz = (light.position.z - v.z) / light.range;
+                    weights[i] += std::max(0.0f, 1.0f - (dx * dx + dy * dy + dz * dz));
+                }
             }
-            sortFaceLights(face, 0, n - 1);
+            referenceSort(weights, order, 0, n - 1);
         }
     }
     for (SceneLight& light : scene.lightList) light.needsUpdate = 0;
-    return true;
 }
