@@ -81,7 +81,8 @@ TEST(SortFaceLights, LargestFirstAndTiesAsTheProcedureLeavesThem) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {{{0.5f, 2.0f, 0.0f, 1.5f, 3.0f, 0.25f}, {4, 1, 3, 0, 5, 2}},
-                          {{1.0f, 2.0f, 1.0f, 0.0f, 2.0f}, {1, 4, 2, 0, 3}}};
+                          {{1.0f, 2.0f, 1.0f, 0.0f, 2.0f}, {1, 4, 2, 0, 3}},
+                          {{0.0f, 1.0f, 1.0f}, {2, 1, 0}}};
     for (const Case& c : cases) {
         std::vector<float> weights = c.weights;
         std::vector<int32_t> order(weights.size());
@@ -166,6 +167,22 @@ TEST(AssignFaceLights, CachedLightsKeepTheirScoresUntilGrowth) {
     scene.lightList[0].needsUpdate = 0;
     ASSERT_TRUE(assignFaceLights(scene));
     EXPECT_EQ(weightOf(scene, 0, 0, 0), 0.0f);
+}
+
+// Two lights in one place score the same on every face: the sort of all three lights, worked
+// through by hand for weights (0, w, w), puts the later one first.
+TEST(AssignFaceLights, EqualScoresTakeTheFullSortsOrder) {
+    Scene scene;
+    addFloor(scene, 2, 0, 0);
+    scene.lightList.append(light(50, 50, 50, 1));
+    scene.lightList.append(light(1, 1, -1, 3));
+    scene.lightList.append(light(1, 1, -1, 3));
+    ASSERT_TRUE(assignFaceLights(scene));
+    for (int f = 0; f < scene.objects[0].numFaces; ++f) {
+        EXPECT_EQ(passLight(scene.renderData[0], f, 0), 2) << "face " << f;
+        EXPECT_EQ(passLight(scene.renderData[0], f, 1), 1) << "face " << f;
+        EXPECT_EQ(passLight(scene.renderData[0], f, 2), -1) << "face " << f;
+    }
 }
 
 TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
