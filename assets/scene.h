@@ -17,6 +17,12 @@ struct FaceLights {
     int32_t* order;  // light-list indices, strongest first: entry k is the light of pass k
 };
 
+// A light-list entry with its score on one face.
+struct RankedLight {
+    float weight;
+    int32_t light;
+};
+
 // A run of consecutive faces of one object and the box around their corners, so the ranking
 // can pass over the lights that reach none of them.
 struct FaceCluster {
@@ -88,7 +94,7 @@ public:
         GrowableArray<int32_t> touching;       // updated lights whose grown box holds the object
         GrowableArray<int32_t> clusterLights;  // ... and the cluster
         GrowableArray<int32_t> clusterCached;  // cached lights that may score on the cluster
-        GrowableArray<int32_t> positive;       // one face's lights with a score above 0
+        GrowableArray<RankedLight> positive;   // room for one face's lights with a score above 0
         GrowableArray<float> faceWeights;      // one face's scores in light-list order
         GrowableArray<int32_t> faceOrder;      // ... and the order the full sort makes of them
         GrowableArray<int32_t> passFaces;      // faces lit in each pass of one object

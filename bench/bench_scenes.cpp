@@ -28,9 +28,34 @@ BenchRoom::BenchRoom() {
 
 void BenchRoom::nextLights(float frameTime) {
     updateAnimatedLights(animatedLights, lightAngle, frameTime, 1, 30.0f);
-    GrowableArray<ShotLight> noShots;
-    rebuildLightList(scene.lightList, scene.lights, animatedLights, noShots, 1, staticLightsWereOn,
-                     1, 3.0f);
+    rebuildLightList(scene.lightList, scene.lights, animatedLights, shots, staticLightsOn,
+                     staticLightsWereOn, 1, 3.0f);
+}
+
+void BenchRoom::fireAtWalls(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    int faces = 0;
+    for (const SceneObject& object : scene.objects) faces += object.numFaces;
+    shots.clear();
+    while (shots.size() < count && faces > 0) {
+        // A face picked evenly over all faces, a point inside it, a little off its surface.
+        int pick = static_cast<int>(unit(random) * faces) % faces;
+        int k = 0;
+        while (pick >= scene.objects[k].numFaces) pick -= scene.objects[k++].numFaces;
+        const SceneObject& object = scene.objects[k];
+        const FaceIndices& tri = object.faces[pick];
+        float s = unit(random), t = unit(random);
+        if (s + t > 1.0f) s = 1.0f - s, t = 1.0f - t;
+        const Vec3& a = object.vertices[tri.a];
+        Vec3 point = a + (object.vertices[tri.b] - a) * s + (object.vertices[tri.c] - a) * t;
+        ShotLight shot{};
+        shot.position = point + object.faceNormals[pick] * 0.05f;
+        shot.color = {unit(random), unit(random), unit(random)};
+        shot.range = 3.0f;
+        shot.life = 1.0f;  // at rest, at full strength
+        shots.append(shot);
+    }
 }
 
 void BenchRoom::showEverything() {

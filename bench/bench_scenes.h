@@ -6,6 +6,7 @@
 
 #include "assets/scene.h"
 #include "core/growable_array.h"
+#include "physics/shot_lights.h"
 #include "device_fixture.h"
 
 // A headless device of the given back-buffer size, installed as the program's device.
@@ -29,12 +30,17 @@ public:
     // Moves the lights by one frame of the given length and rebuilds the light list.
     void nextLights(float frameTime);
     void showEverything();
+    // `count` lights fired earlier and now at rest on the room's faces (fixed seed), as
+    // many as the light list carries behind the static and the moving lights.
+    void fireAtWalls(int count, unsigned seed);
 
     Scene scene;
+    int32_t staticLightsOn = 1;
 
 private:
     bool loaded = false;
     GrowableArray<SceneLight> animatedLights;
+    GrowableArray<ShotLight> shots;
     float lightAngle = 0.0f;
     int32_t staticLightsWereOn = 1;
 };

@@ -41,11 +41,18 @@ bool lightTouchesObject(const SceneLight& light, const SceneObject& object) {
     return lightTouchesBox(light.position, light.range, object.boundsMin, object.boundsMax);
 }
 
-// The cluster boxes are widened (here and when built) so that rounding in this test can
-// never pass over a light that scores on a face inside.
+float outside(float p, float lo, float hi) { return std::max({lo - p, p - hi, 0.0f}); }
+
+// A light farther than its range from the cluster's box is that far from every corner inside.
+// The boxes are widened (here and when built) so that rounding in this test can never pass
+// over a light that scores on a face inside.
 bool lightTouchesCluster(const SceneLight& light, const FaceCluster& cluster) {
-    return lightTouchesBox(light.position, light.range * 1.0001f, cluster.boundsMin,
-                           cluster.boundsMax);
+    const Vec3& p = light.position;
+    Vec3 away{outside(p.x, cluster.boundsMin.x, cluster.boundsMax.x),
+              outside(p.y, cluster.boundsMin.y, cluster.boundsMax.y),
+              outside(p.z, cluster.boundsMin.z, cluster.boundsMax.z)};
+    const float reach = light.range * 1.0001f;
+    return dot(away, away) <= reach * reach;
 }
 
 FaceCluster* buildFaceClusters(const SceneObject& object, int count) {
@@ -83,38 +90,103 @@ bool ensureSize(GrowableArray<T>& array, int n) {
 
 // The full sort of the face's scores, for faces where two positive ones are equal; leaves
 // the positive lights in its order.
-void fullSort(const ObjectRenderData& data, int f, int n, Scene::Scratch& s) {
+void fullSort(int n, RankedLight* positive, int count, Scene::Scratch& s) {
     float* weights = s.faceWeights.data();
     int32_t* order = s.faceOrder.data();
     std::fill(weights, weights + n, 0.0f);
-    for (int i : s.positive) weights[i] = data.lightWeights[i * data.faceCount + f];
+    for (int k = 0; k < count; ++k) weights[positive[k].light] = positive[k].weight;
     for (int i = 0; i < n; ++i) order[i] = i;
     FaceLights face{weights, order};
     sortFaceLights(face, 0, n - 1);
-    std::copy(order, order + s.positive.size(), s.positive.begin());
+    for (int k = 0; k < count; ++k) positive[k] = {weights[order[k]], order[k]};
 }
 
-// Orders the face's positive lights and keeps as many as a pass can reach.
-void rankFace(ObjectRenderData& data, int f, int n, Scene::Scratch& s) {
-    const int faces = data.faceCount;
-    const float* w = data.lightWeights + f;
-    GrowableArray<int32_t>& positive = s.positive;
-    positive.clear();
-    for (int i : s.clusterCached)
-        if (w[i * faces] > 0.0f) positive.append(i);
-    for (int i : s.clusterLights)
-        if (w[i * faces] > 0.0f) positive.append(i);
-    std::sort(positive.begin(), positive.end(),
-              [w, faces](int a, int b) { return w[a * faces] > w[b * faces]; });
-    for (int k = 1; k < positive.size(); ++k) {
-        if (w[positive[k] * faces] == w[positive[k - 1] * faces]) {
-            fullSort(data, f, n, s);
+// Largest weight first; a face has only a few lights, so short lists take an insertion sort.
+void sortByWeight(RankedLight* lights, int count) {
+    auto larger = [](const RankedLight& a, const RankedLight& b) { return a.weight > b.weight; };
+    if (count > 16) {
+        std::sort(lights, lights + count, larger);
+        return;
+    }
+    for (int k = 1; k < count; ++k) {
+        RankedLight entry = lights[k];
+        int at = k;
+        for (; at > 0 && larger(entry, lights[at - 1]); --at) lights[at] = lights[at - 1];
+        lights[at] = entry;
+    }
+}
+
+// Orders the face's `count` positive lights and keeps as many as a pass can reach.
+void rankFace(ObjectRenderData& data, int f, int n, RankedLight* positive, int count,
+              Scene::Scratch& s) {
+    sortByWeight(positive, count);
+    for (int k = 1; k < count; ++k) {
+        if (positive[k].weight == positive[k - 1].weight) {
+            fullSort(n, positive, count, s);
             break;
         }
     }
-    const int reach = std::min(positive.size(), static_cast<int>(data.rankedPasses));
-    for (int j = 0; j < reach; ++j) data.passLights[j * faces + f] = positive[j];
+    const int faces = data.faceCount;
+    const int reach = std::min(count, static_cast<int>(data.rankedPasses));
+    for (int j = 0; j < reach; ++j) data.passLights[j * faces + f] = positive[j].light;
     data.faceReach[f] = static_cast<uint8_t>(reach);
+}
+
+// Four faces at a time: the compiler's vector types work the same on every target we build
+// for, and each lane does exactly the arithmetic of faceLightScore.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+constexpr int LaneCount = 4;
+constexpr int LaneGroups = FacesPerCluster / LaneCount;
+static_assert(FacesPerCluster % LaneCount == 0);
+
+// x where `keep` holds, else 0.
+Lanes keepWhere(Lanes x, LaneMask keep) { return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(x) & keep); }
+
+Lanes cornerTerms(Lanes dx, Lanes dy, Lanes dz) {
+    const Lanes term = 1.0f - (dx * dx + dy * dy + dz * dz);
+    return keepWhere(term, term > Lanes{});  // max(0, term)
+}
+
+// A cluster's corners and normals, one array per coordinate; a short cluster repeats its
+// last face.
+struct ClusterFaces {
+    Lanes ax[LaneGroups], ay[LaneGroups], az[LaneGroups];
+    Lanes bx[LaneGroups], by[LaneGroups], bz[LaneGroups];
+    Lanes cx[LaneGroups], cy[LaneGroups], cz[LaneGroups];
+    Lanes nx[LaneGroups], ny[LaneGroups], nz[LaneGroups];
+};
+
+void gatherCluster(const SceneObject& object, const FaceCluster& cluster, ClusterFaces& out) {
+    for (int t = 0; t < FacesPerCluster; ++t) {
+        const int f = cluster.firstFace + std::min(t, cluster.faceCount - 1);
+        const FaceIndices& tri = object.faces[f];
+        const Vec3 &a = object.vertices[tri.a], &b = object.vertices[tri.b], &c = object.vertices[tri.c];
+        const Vec3& n = object.faceNormals[f];
+        const int g = t / LaneCount, lane = t % LaneCount;
+        out.ax[g][lane] = a.x, out.ay[g][lane] = a.y, out.az[g][lane] = a.z;
+        out.bx[g][lane] = b.x, out.by[g][lane] = b.y, out.bz[g][lane] = b.z;
+        out.cx[g][lane] = c.x, out.cy[g][lane] = c.y, out.cz[g][lane] = c.z;
+        out.nx[g][lane] = n.x, out.ny[g][lane] = n.y, out.nz[g][lane] = n.z;
+    }
+}
+
+// One light's score on every face of the cluster, 0 behind a face's plane (measured at its
+// first corner).
+void scoreCluster(const ClusterFaces& faces, const Vec3& p, float inverseRange,
+                  float (&out)[FacesPerCluster]) {
+    for (int g = 0; g < LaneGroups; ++g) {
+        const Lanes ax = p.x - faces.ax[g], ay = p.y - faces.ay[g], az = p.z - faces.az[g];
+        const Lanes score =
+            cornerTerms(ax * inverseRange, ay * inverseRange, az * inverseRange) +
+            cornerTerms((p.x - faces.bx[g]) * inverseRange, (p.y - faces.by[g]) * inverseRange,
+                        (p.z - faces.bz[g]) * inverseRange) +
+            cornerTerms((p.x - faces.cx[g]) * inverseRange, (p.y - faces.cy[g]) * inverseRange,
+                        (p.z - faces.cz[g]) * inverseRange);
+        const Lanes side = ax * faces.nx[g] + ay * faces.ny[g] + az * faces.nz[g];
+        const Lanes kept = keepWhere(score, side >= Lanes{});
+        std::memcpy(out + LaneCount * g, &kept, sizeof kept);
+    }
 }
 
 void zeroOnCluster(ObjectRenderData& data, const FaceCluster& cluster, int light) {
@@ -123,14 +195,14 @@ void zeroOnCluster(ObjectRenderData& data, const FaceCluster& cluster, int light
 }
 
 // Scores the lights that reach the cluster on its faces, after zeroing those that left it.
-void rankCluster(const Scene& scene, ObjectRenderData& data, const SceneObject& object, int c,
-                 Scene::Scratch& s) {
-    const FaceCluster& cluster = data.faceClusters[c];
+void rankCluster(const Scene& scene, ObjectRenderData& data, const SceneObject& object,
+                 int clusterIndex, Scene::Scratch& s) {
+    const FaceCluster& cluster = data.faceClusters[clusterIndex];
     const int stride = 1 + data.clusterCount;
-    const int first = cluster.firstFace, end = cluster.firstFace + cluster.faceCount;
+    const int first = cluster.firstFace;
     s.clusterLights.clear();
     for (int i : s.touching) {
-        uint8_t& mayScore = data.lightMayScore[i * stride + 1 + c];
+        uint8_t& mayScore = data.lightMayScore[i * stride + 1 + clusterIndex];
         if (lightTouchesCluster(scene.lightList[i], cluster)) {
             s.clusterLights.append(i);  // never grows past the light count it was reserved for
             mayScore = 1;
@@ -141,22 +213,28 @@ void rankCluster(const Scene& scene, ObjectRenderData& data, const SceneObject& 
     }
     s.clusterCached.clear();
     for (int i : s.cached)
-        if (data.lightMayScore[i * stride + 1 + c]) s.clusterCached.append(i);
-    for (int i : s.clusterLights) {
-        const SceneLight& light = scene.lightList[i];
-        float* weights = data.lightWeights + i * data.faceCount;
-        for (int f = first; f < end; ++f) {
-            const FaceIndices& tri = object.faces[f];
-            const Vec3& a = object.vertices[tri.a];
-            // A light behind the face's plane, measured at its first corner, scores 0.
-            weights[f] = dot(light.position - a, object.faceNormals[f]) >= 0.0f
-                             ? faceLightScore(light, a, object.vertices[tri.b],
-                                              object.vertices[tri.c])
-                             : 0.0f;
+        if (data.lightMayScore[i * stride + 1 + clusterIndex]) s.clusterCached.append(i);
+    ClusterFaces corners;
+    gatherCluster(object, cluster, corners);
+    const int faces = data.faceCount, count = cluster.faceCount, n = scene.lightList.size();
+    // Each face's positive lights, face t's from t * n on. Every score is written and kept or
+    // not by the count alone: which lights score on a face is too irregular for a branch.
+    RankedLight* positive = s.positive.data();
+    int positiveCount[FacesPerCluster] = {};
+    auto collect = [&](int i, const float* weights) {
+        for (int t = 0; t < count; ++t) {
+            positive[t * n + positiveCount[t]] = {weights[t], i};
+            positiveCount[t] += weights[t] > 0.0f;
         }
+    };
+    for (int i : s.clusterCached) collect(i, data.lightWeights + i * faces + first);
+    for (int i : s.clusterLights) {
+        float scores[FacesPerCluster];
+        scoreCluster(corners, scene.lightList[i].position, 1.0f / scene.lightList[i].range, scores);
+        std::copy(scores, scores + count, data.lightWeights + i * faces + first);
+        collect(i, scores);
     }
-    const int n = scene.lightList.size();
-    for (int f = first; f < end; ++f) rankFace(data, f, n, s);
+    for (int t = 0; t < count; ++t) rankFace(data, first + t, n, positive + t * n, positiveCount[t], s);
 }
 
 // Collects the updated lights that reach the object; zeroes, on every cluster where they
@@ -280,7 +358,7 @@ bool assignFaceLights(Scene& scene) {
 
     Scene::Scratch& s = scene.scratch;
     if (!s.touching.reserve(n) || !s.clusterLights.reserve(n) || !s.clusterCached.reserve(n) ||
-        !s.positive.reserve(n) || !ensureSize(s.faceWeights, n) || !ensureSize(s.faceOrder, n))
+        !ensureSize(s.positive, FacesPerCluster * n) || !ensureSize(s.faceWeights, n) || !ensureSize(s.faceOrder, n))
         return false;
     s.cached.clear();
     s.updated.clear();
