@@ -13,12 +13,8 @@
 namespace {
 
 constexpr UINT BytesPerTriangle = 3 * sizeof(LitVertex);
-
-// How many passes (or pairs of passes) of the batches a face is drawn in, at most.
-int faceBatches(int reach, int maxL, bool pairs) {
-    int lit = std::min(reach, maxL);
-    return std::max(1, pairs ? (lit + 1) / 2 : lit);
-}
+// The stream buffer's size in bytes stays within what a lock's offset and size can name.
+constexpr int MostTriangles = 0x7FFFFFFF / BytesPerTriangle;
 
 // The object's faces as every batch carries them, all but the light registers.
 bool ensureFaceVertices(const SceneObject& object, ObjectRenderData& data) {
@@ -63,21 +59,18 @@ bool ensureBatchArray(ObjectRenderData& data, int maxL) {
     return true;
 }
 
-// The faces of each batch (every pass, or every second one for pairs) below maxL, in face
-// order: batch j's run starts at starts[j] and ends at starts[j + 1].
-void sortFacesByBatch(const ObjectRenderData& data, int maxL, int step, int32_t* faces,
-                      int* starts) {
-    const uint8_t* reach = data.faceReach;
-    std::fill(starts, starts + maxL + 1, 0);
-    for (int f = 0; f < data.faceCount; ++f)
-        for (int j = step; j < std::min<int>(reach[f], maxL); j += step) ++starts[j + 1];
-    starts[1] = data.faceCount;  // batch 0 holds every face
-    for (int j = 1; j <= maxL; ++j) starts[j] += starts[j - 1];
-    int next[RankedPassLimit];
-    std::copy(starts, starts + maxL, next);
-    for (int f = 0; f < data.faceCount; ++f) {
-        faces[next[0]++] = f;
-        for (int j = step; j < std::min<int>(reach[f], maxL); j += step) faces[next[j]++] = f;
+// Where each batch (every pass, or every second one for pairs, below maxL) starts behind the
+// object's first: batch j has room from starts[j] to starts[j + 1]. Batch 0 holds every face,
+// batch j > 0 the faces whose reach is beyond j.
+void countFacesByBatch(const ObjectRenderData& data, int maxL, int step, int32_t* starts) {
+    // Four counts per reach, so that neighbouring faces of equal reach do not wait on one.
+    int reachCount[4][RankedPassLimit + 1] = {};
+    for (int f = 0; f < data.faceCount; ++f) ++reachCount[f & 3][std::min<int>(data.faceReach[f], maxL)];
+    int beyond = data.faceCount;
+    starts[0] = 0;
+    for (int j = 0; j < maxL; ++j) {
+        beyond -= reachCount[0][j] + reachCount[1][j] + reachCount[2][j] + reachCount[3][j];
+        starts[j + 1] = starts[j] + (j == 0 ? data.faceCount : j % step == 0 ? beyond : 0);
     }
 }
 
@@ -89,44 +82,40 @@ bool passRegister(const ObjectRenderData& data, int f, int j, int slots, float& 
     return true;
 }
 
-// Writes the batch of pass (or pair) j from its faces; returns the triangles written.
-int writeBatch(LitVertex* out, const ObjectRenderData& data, const int32_t* faces, int count,
-               int j, int maxL, bool pairs, int slots) {
-    LitVertex* start = out;
-    const bool second = pairs && j + 1 < maxL;
-    for (int n = 0; n < count; ++n) {
-        const int f = faces[n];
-        float register0, register1 = pairs ? lightRegister(slots) : 0.0f;
-        if (!passRegister(data, f, j, slots, register0)) continue;
-        if (second && !passRegister(data, f, j + 1, slots, register1)) continue;
-        std::memcpy(out, data.faceVertices + 3 * f, BytesPerTriangle);
-        for (int c = 0; c < 3; ++c) {
-            out[c].lightRegister0 = register0;
-            out[c].lightRegister1 = register1;
-        }
-        out += 3;
-    }
-    return static_cast<int>(out - start) / 3;
+// The registers of face f in batch j, or false to leave the face out for want of a slot.
+bool batchRegisters(const ObjectRenderData& data, int f, int j, int maxL, bool pairs, int slots,
+                    float& register0, float& register1) {
+    register1 = pairs ? lightRegister(slots) : 0.0f;
+    return passRegister(data, f, j, slots, register0) &&
+           (!pairs || j + 1 >= maxL || passRegister(data, f, j + 1, slots, register1));
 }
 
-// Writes every batch of one object behind `out`; returns the triangles written.
+// Writes every batch of one object behind `out`, face by face into the batches it takes part
+// in; returns the room the batches take.
 int writeObject(LitVertex* out, int firstTriangle, ObjectRenderData& data, int maxL, bool pairs,
-                int slots, Scene::Scratch& s) {
+                int slots, const int32_t* starts) {
     const int step = pairs ? 2 : 1;
-    int starts[RankedPassLimit + 1];
-    sortFacesByBatch(data, maxL, step, s.passFaces.data(), starts);
-    int written = 0;
+    int next[RankedPassLimit];
+    std::copy(starts, starts + maxL, next);
+    for (int f = 0; f < data.faceCount; ++f) {
+        const int lit = std::min<int>(data.faceReach[f], maxL);
+        for (int j = 0; j == 0 || j < lit; j += step) {
+            float register0, register1;
+            if (!batchRegisters(data, f, j, maxL, pairs, slots, register0, register1)) continue;
+            LitVertex* triangle = out + 3 * next[j]++;
+            std::memcpy(triangle, data.faceVertices + 3 * f, BytesPerTriangle);
+            for (int c = 0; c < 3; ++c) {
+                triangle[c].lightRegister0 = register0;
+                triangle[c].lightRegister1 = register1;
+            }
+        }
+    }
     for (int j = 0; j < maxL; j += step) {
-        PassBatch& batch = data.passBatches[j];
-        const int count = starts[j + 1] - starts[j];
-        batch.firstVertex = 3 * (firstTriangle + written);
-        batch.triangleCount =
-            writeBatch(out + 3 * written, data, s.passFaces.data() + starts[j], count, j, maxL,
-                       pairs, slots);
-        written += batch.triangleCount;
+        data.passBatches[j].firstVertex = 3 * (firstTriangle + starts[j]);
+        data.passBatches[j].triangleCount = next[j] - starts[j];
         if (pairs && j + 1 < maxL) data.passBatches[j + 1].triangleCount = 0;
     }
-    return written;
+    return starts[maxL];
 }
 
 bool drawsBatches(const SceneObject& object, const ObjectRenderData& data) {
@@ -138,7 +127,7 @@ bool drawsBatches(const SceneObject& object, const ObjectRenderData& data) {
 bool lockStream(Scene& scene, int triangles, LitVertex*& out, int& firstTriangle) {
     if (!scene.streamBuffer || scene.streamCapacity < triangles) {
         // Twice the frame, so the next frames append before the buffer wraps.
-        const int capacity = std::max(2 * triangles, 1024);
+        const int capacity = std::max(std::min(2LL * triangles, static_cast<long long>(MostTriangles)), 1024LL);
         IDirect3DVertexBuffer8* grown = nullptr;
         if (FAILED(d3dDevice->CreateVertexBuffer(capacity * BytesPerTriangle,
                                                  D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
@@ -170,9 +159,12 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
     // No further than the ranking keeps its order.
     maxL = std::min(maxL, RankedPassLimit);
     int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
+    const int step = pairs ? 2 : 1;
     Scene::Scratch& s = scene.scratch;
+    const int startsPerObject = maxL + 1;
+    if (!s.batchStarts.reserve(scene.objects.size() * startsPerObject)) return false;
+    while (s.batchStarts.size() < scene.objects.size() * startsPerObject) s.batchStarts.append(0);
     long long triangles = 0;  // at most, before faces without a slot are left out
-    int mostInOneObject = 0;
     for (int k = 0; k < scene.objects.size(); ++k) {
         const SceneObject& object = scene.objects[k];
         if (scene.renderData.size() <= k) {
@@ -184,16 +176,12 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
         data.hasTexCoords = object.texVertices && object.texFaces ? 1 : 0;
         if (!drawsBatches(object, data)) continue;
         if (!ensureBatchArray(data, maxL) || !ensureFaceVertices(object, data)) return false;
-        int objectTriangles = 0;
-        for (int f = 0; f < data.faceCount; ++f)
-            objectTriangles += faceBatches(data.faceReach[f], maxL, pairs);
-        mostInOneObject = std::max(mostInOneObject, objectTriangles);
-        triangles += objectTriangles;
+        int32_t* starts = s.batchStarts.data() + k * startsPerObject;
+        countFacesByBatch(data, maxL, step, starts);
+        triangles += starts[maxL];
     }
     if (triangles == 0) return true;
-    if (triangles > 0x7FFFFFFF / static_cast<long long>(BytesPerTriangle)) return false;
-    if (!s.passFaces.reserve(mostInOneObject)) return false;
-    while (s.passFaces.size() < mostInOneObject) s.passFaces.append(0);
+    if (triangles > MostTriangles) return false;
     LitVertex* out = nullptr;
     int firstTriangle = 0;
     if (!lockStream(scene, static_cast<int>(triangles), out, firstTriangle)) return false;
@@ -201,7 +189,8 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
     for (int k = 0; k < scene.objects.size(); ++k) {
         ObjectRenderData& data = scene.renderData[k];
         if (!drawsBatches(scene.objects[k], data)) continue;
-        written += writeObject(out + 3 * written, firstTriangle + written, data, maxL, pairs, slots, s);
+        written += writeObject(out + 3 * written, firstTriangle + written, data, maxL, pairs, slots,
+                               s.batchStarts.data() + k * startsPerObject);
     }
     scene.streamBuffer->Unlock();
     scene.streamUsed = firstTriangle + written;
