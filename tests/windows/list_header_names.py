@@ -15,9 +15,6 @@ NOT_VALUES = {
     "DECLARE_HANDLE", "ZeroMemory", "CopyMemory", "FillMemory", "MAKEINTRESOURCE",
 }
 SAMPLE_ARGUMENTS = ["3", "5", "7", "11"]
-# Documented Direct3D 8 names that the cross-compiler's headers do not declare: checked only
-# for being absent there, so a later header that declares them gets its value compared.
-ABSENT_FROM_CROSS_HEADERS = {"D3DSP_REGNUM_MASK", "D3DSP_REPLICATEALPHA"}
 
 DEFINE = re.compile(r"^#define\s+(\w+)(\(([^)]*)\))?\s*(.*)$")
 ENUM_START = re.compile(r"^\s*typedef\s+enum\s+\w*\s*\{")
@@ -80,34 +77,29 @@ def names_of(path):
     return values, macros, types
 
 
-def cpp_bool(value):
-    return "true" if value else "false"
-
-
 def main():
     output, headers = sys.argv[1], sys.argv[2:]
-    checks = []
+    # Values are checked inside the written program's main (pointers only at run time), type
+    # layouts after it.
+    value_checks, layout_checks = [], []
     for header in headers:
         values, macros, types = names_of(header)
-        checks += [f'    value("{name}", {name}, {cpp_bool(name in ABSENT_FROM_CROSS_HEADERS)});'
-                   for name in values]
-        checks += [f'    value("{name}({", ".join(args)})", {name}({", ".join(args)}), false);'
-                   for name, args in macros]
+        value_checks += [f'    value("{name}", {name});' for name in values]
+        value_checks += [f'    value("{name}({", ".join(args)})", {name}({", ".join(args)}));'
+                         for name, args in macros]
         for name, fields in types:
-            checks.append(f'    size("{name}", sizeof({name}));')
-            checks += [f'    offset("{name}", "{field}", offsetof({name}, {field}));'
-                       for field in fields]
+            layout_checks.append(f'    size("{name}", sizeof({name}));')
+            layout_checks += [f'    offset("{name}", "{field}", offsetof({name}, {field}));'
+                              for field in fields]
     includes = "".join(f'#include <{h.rsplit("/", 1)[-1]}>\n' for h in headers)
     program = f"""// Written by list_header_names.py: prints the checks of our headers' values.
 {includes}#include <cstddef>
 #include <cstdio>
 #include <type_traits>
 
-// A name the real headers lack fails the build, but for the documented macros that the
-// cross-compiler's headers are known to miss: those are only reported while they stay missing.
+// A name the real headers lack fails the build as a differing value does.
 template <typename T>
-void value(const char* name, T v, bool knownAbsent) {{
-    if (knownAbsent) std::printf("#ifdef %s\\n", name);
+void value(const char* name, T v) {{
     if constexpr (std::is_pointer_v<T>) {{
         std::printf("    runtime(\\"%s\\", (unsigned long long)(ULONG_PTR)(%s), %lluULL);\\n", name,
                     name, (unsigned long long)(ULONG_PTR)v);
@@ -117,7 +109,6 @@ void value(const char* name, T v, bool knownAbsent) {{
         std::printf("static_assert(sizeof(%s) == %zu && (unsigned long long)(%s) == %lluULL, \\"%s\\");\\n",
                     name, sizeof v, name, (unsigned long long)v, name);
     }}
-    if (knownAbsent) std::printf("#else\\n    absent(\\"%s\\");\\n#endif\\n", name);
 }}
 
 void size(const char* name, size_t bytes) {{
@@ -135,14 +126,11 @@ int main() {{
                 "static int mismatches = 0;\\n"
                 "static void runtime(const char* name, unsigned long long real, unsigned long long ours) {{\\n"
                 "    if (real != ours) {{ std::printf(\\"%%s: %%llu, ours %%llu\\\\n\\", name, real, ours); ++mismatches; }}\\n"
-                "}}\\n"
-                "static void absent(const char* name) {{\\n"
-                "    std::printf(\\"%%s: documented, not in these headers\\\\n\\", name);\\n"
                 "}}\\n\\nint main() {{\\n");
-{chr(10).join(c for c in checks if "value(" in c and "runtime" not in c)}
+{chr(10).join(value_checks)}
     std::printf("    std::printf(\\"%%s\\\\n\\", mismatches ? \\"values differ\\" : \\"every value agrees\\");\\n"
                 "    return mismatches ? 1 : 0;\\n}}\\n");
-{chr(10).join(c for c in checks if "value(" not in c)}
+{chr(10).join(layout_checks)}
 }}
 """
     open(output, "w", encoding="utf-8").write(program)
