@@ -57,11 +57,11 @@ float ratePerSecond(int counter, float displayedFps) {
     return static_cast<float>(std::floor(static_cast<double>(counter) * displayedFps));
 }
 
-void drawHelpPanel(IDirect3DVertexBuffer8* helpQuad) {
+void drawHelpPanel(IDirect3DVertexBuffer8* helpQuad, const TextWriter& writer) {
     d3dDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
     Matrix4 identity = Matrix4::identity();
     d3dDevice->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&identity));
-    drawTranslucentQuad(helpQuad);
+    drawTranslucentQuad(helpQuad, writer);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void drawCameraVectors(TextWriter& writer, const CameraVectors& camera) {
 }
 
 void drawHelpScreen(TextWriter& writer, IDirect3DVertexBuffer8* helpQuad) {
-    drawHelpPanel(helpQuad);
+    drawHelpPanel(helpQuad, writer);
     writer.drawText(21, 3, "Program: Tarnwick", 0);
     setColor(writer, 0.9f, 0.9f, 1.0f, 1.0f);
     writer.drawText(8, 4, inLanguage("Per-pixel lighting with many moving point lights",

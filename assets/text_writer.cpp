@@ -77,15 +77,11 @@ bool TextWriter::load(const char* path) {
 
 void TextWriter::begin() {
     d3dDevice->SetTexture(0, fontTexture.texture);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
     d3dDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     d3dDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-    // src x (1 - dst) + dst x srcAlpha: the font's black background leaves the picture as it is.
     d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_INVDESTCOLOR);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHA);
+    restoreTextStates();
     d3dDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     d3dDevice->GetTransform(D3DTS_PROJECTION, reinterpret_cast<D3DMATRIX*>(&savedProjection));
     d3dDevice->GetTransform(D3DTS_WORLD, reinterpret_cast<D3DMATRIX*>(&savedWorld));
@@ -93,6 +89,14 @@ void TextWriter::begin() {
     D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, 800.0f, 0.0f, 600.0f, -1.0f, 1.0f);
     d3dDevice->SetTransform(D3DTS_PROJECTION, &projection);
     d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+}
+
+void TextWriter::restoreTextStates() const {
+    d3dDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    // src x (1 - dst) + dst x srcAlpha: the font's black background leaves the picture as it is.
+    d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_INVDESTCOLOR);
+    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHA);
     d3dDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
 }
 

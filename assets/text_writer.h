@@ -28,6 +28,9 @@ public:
     // Every drawText runs between begin and end.
     void begin();
     void end();
+    // Inside a block, after something else drew with its own stage-0 colour, blend and
+    // lighting states (the translucent panels): sets the text's again.
+    void restoreTextStates() const;
     void drawText(int column, int row, const char* text, int set);
     // Labels may be null; the value then starts at `column`.
     void printVector(int column, int row, const Vec3& v, const char* label);

@@ -301,7 +301,7 @@ void Menu::draw(const MenuLayout& l) {
         world.m[3][1] = static_cast<float>(589 - (l.firstRow + l.count) * textCellHeight);
         d3dDevice->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&world));
     }
-    drawTranslucentQuad(background);
+    drawTranslucentQuad(background, *writer);
     for (int i = 0; i < l.count; ++i) {
         if (i == selected) {
             writer->color[0] = 1.0f;

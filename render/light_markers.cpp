@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "assets/text_writer.h"
 #include "core/device_globals.h"
 
 namespace {
@@ -157,7 +158,7 @@ bool createTranslucentQuad(float x0, float y1, float x1, float y0, float opacity
     return true;
 }
 
-void drawTranslucentQuad(IDirect3DVertexBuffer8* quad) {
+void drawTranslucentQuad(IDirect3DVertexBuffer8* quad, const TextWriter& writer) {
     if (quad) {
         d3dDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
         d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
@@ -167,10 +168,5 @@ void drawTranslucentQuad(IDirect3DVertexBuffer8* quad) {
         d3dDevice->SetVertexShader(quadVertexFormat);
         d3dDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
     }
-    // Back to the text states.
-    d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_INVDESTCOLOR);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHA);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d3dDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+    writer.restoreTextStates();
 }

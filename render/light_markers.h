@@ -11,6 +11,8 @@
 #include "core/matrix4.h"
 #include "physics/shot_lights.h"
 
+class TextWriter;
+
 // Vertex of the sphere: position and normal.
 struct MarkerVertex {
     float x, y, z;
@@ -74,7 +76,7 @@ void drawLightMarkers(const MarkerSphere& sphere, const GrowableArray<SceneLight
 bool createTranslucentQuad(float x0, float y1, float x1, float y0, float opacity,
                            IDirect3DVertexBuffer8*& slot);
 
-// Inside a text block, with the panel's world transform set: draws the quad in its vertex
-// colour blended by its alpha, then gives the text states back (lighting on). A null quad
-// draws nothing but still restores the text states.
-void drawTranslucentQuad(IDirect3DVertexBuffer8* quad);
+// Inside the writer's text block, with the panel's world transform set: draws the quad in its
+// vertex colour blended by its alpha, then gives the writer its states back. A null quad draws
+// nothing but still restores the text states.
+void drawTranslucentQuad(IDirect3DVertexBuffer8* quad, const TextWriter& writer);
