@@ -16,13 +16,26 @@ namespace {
 constexpr float menuStep = 0.02f;
 
 MenuSettings menuSettings(Application& app) {
-    return MenuSettings{&app.lightingMode,     &app.maxLightsPerTriangle, &app.staticLightsOn,
-                        &app.dynamicLightsOn,  app.ambientColor,          &app.cubeNormalizerSize,
-                        &app.collisionOn,      &app.gravityOn,            &app.lightsMoving,
-                        &app.lightRotateSpeed, &app.shotSpeed,            &app.shotRange,
-                        &app.shotsPerSecond,   &app.showLights,           &app.wireFrame,
-                        &app.cullFace,         &app.printStatistics,      &app.printVariables,
-                        &app.anisotropy,       &app.switchLanguage};
+    return MenuSettings{.lightingMode = &app.lightingMode,
+                        .maxLightsPerTriangle = &app.maxLightsPerTriangle,
+                        .staticLightsOn = &app.staticLightsOn,
+                        .dynamicLightsOn = &app.dynamicLightsOn,
+                        .ambientColor = app.ambientColor,
+                        .cubeNormalizerSize = &app.cubeNormalizerSize,
+                        .collisionOn = &app.collisionOn,
+                        .gravityOn = &app.gravityOn,
+                        .lightsMoving = &app.lightsMoving,
+                        .lightRotateSpeed = &app.lightRotateSpeed,
+                        .shotSpeed = &app.shotSpeed,
+                        .shotRange = &app.shotRange,
+                        .shotsPerSecond = &app.shotsPerSecond,
+                        .showLights = &app.showLights,
+                        .wireFrame = &app.wireFrame,
+                        .cullFace = &app.cullFace,
+                        .printStatistics = &app.printStatistics,
+                        .printVariables = &app.printVariables,
+                        .anisotropy = &app.anisotropy,
+                        .switchLanguage = &app.switchLanguage};
 }
 
 void toggleMenu(Application& app) {

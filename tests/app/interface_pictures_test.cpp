@@ -44,13 +44,29 @@ protected:
 };
 
 struct Settings {
-    int32_t ints[20] = {};
+    int32_t ints[15] = {};
     float floats[7] = {};
     MenuSettings pointers() {
-        return MenuSettings{&ints[0],  &ints[1],   &ints[2],   &ints[3],   &floats[0],
-                            &ints[4],  &ints[5],   &ints[6],   &ints[7],   &floats[3],
-                            &floats[4], &floats[5], &floats[6], &ints[8],   &ints[9],
-                            &ints[10], &ints[11],  &ints[12],  &ints[13],  &ints[14]};
+        return MenuSettings{.lightingMode = &ints[0],
+                            .maxLightsPerTriangle = &ints[1],
+                            .staticLightsOn = &ints[2],
+                            .dynamicLightsOn = &ints[3],
+                            .ambientColor = &floats[0],
+                            .cubeNormalizerSize = &ints[4],
+                            .collisionOn = &ints[5],
+                            .gravityOn = &ints[6],
+                            .lightsMoving = &ints[7],
+                            .lightRotateSpeed = &floats[3],
+                            .shotSpeed = &floats[4],
+                            .shotRange = &floats[5],
+                            .shotsPerSecond = &floats[6],
+                            .showLights = &ints[8],
+                            .wireFrame = &ints[9],
+                            .cullFace = &ints[10],
+                            .printStatistics = &ints[11],
+                            .printVariables = &ints[12],
+                            .anisotropy = &ints[13],
+                            .switchLanguage = &ints[14]};
     }
 };
 

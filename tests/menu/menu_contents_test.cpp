@@ -23,13 +23,26 @@ struct Settings {
             printVariables = -9, anisotropy = -9, switchLanguage = -9;
 
     MenuSettings pointers() {
-        return MenuSettings{&lightingMode,     &maxLightsPerTriangle, &staticLightsOn,
-                            &dynamicLightsOn,  ambientColor,          &cubeNormalizerSize,
-                            &collisionOn,      &gravityOn,            &lightsMoving,
-                            &lightRotateSpeed, &shotSpeed,            &shotRange,
-                            &shotsPerSecond,   &showLights,           &wireFrame,
-                            &cullFace,         &printStatistics,      &printVariables,
-                            &anisotropy,       &switchLanguage};
+        return MenuSettings{.lightingMode = &lightingMode,
+                            .maxLightsPerTriangle = &maxLightsPerTriangle,
+                            .staticLightsOn = &staticLightsOn,
+                            .dynamicLightsOn = &dynamicLightsOn,
+                            .ambientColor = ambientColor,
+                            .cubeNormalizerSize = &cubeNormalizerSize,
+                            .collisionOn = &collisionOn,
+                            .gravityOn = &gravityOn,
+                            .lightsMoving = &lightsMoving,
+                            .lightRotateSpeed = &lightRotateSpeed,
+                            .shotSpeed = &shotSpeed,
+                            .shotRange = &shotRange,
+                            .shotsPerSecond = &shotsPerSecond,
+                            .showLights = &showLights,
+                            .wireFrame = &wireFrame,
+                            .cullFace = &cullFace,
+                            .printStatistics = &printStatistics,
+                            .printVariables = &printVariables,
+                            .anisotropy = &anisotropy,
+                            .switchLanguage = &switchLanguage};
     }
 };
 
