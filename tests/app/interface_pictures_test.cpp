@@ -4,10 +4,13 @@
 
 #include <d3dx8.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "application.h"
 #include "assets/text_writer.h"
+#include "interface_steps.h"
 #include "core/input_state.h"
 #include "core/startup_config.h"
 #include "core/statistics.h"
@@ -30,6 +33,13 @@ protected:
     }
     void TearDown() override { language = LanguageEnglish; }
 
+    // Largest value of one channel over a screen rectangle.
+    static int brightest(const Picture& p, int x0, int y0, int x1, int y1, int channel) {
+        int most = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) most = std::max(most, int((p.at(x, y) >> (8 * channel)) & 0xFF));
+        return most;
+    }
     // Mean of one channel over a screen rectangle.
     static double mean(const Picture& p, int x0, int y0, int x1, int y1, int channel) {
         double sum = 0;
@@ -100,13 +110,16 @@ TEST_F(InterfacePictures, MenuInBothLanguages) {
         EXPECT_TRUE(font.textAt(picture, v, top + 3, menu.items[3].text, 0, 2));
         EXPECT_TRUE(font.textAt(picture, v + layout.maxText + 2, top + 3, "   50", 0, 2));
         EXPECT_TRUE(font.textAt(picture, v + layout.maxText + 10, top + 3, "L", 0, 2));
-        EXPECT_TRUE(font.textAt(picture, v + layout.maxText, top + 4, ": ON", 0));
+        EXPECT_TRUE(font.textAt(picture, v + layout.maxText, top + 4, ": ON  I", 0));
         EXPECT_TRUE(font.textAt(picture, v + layout.maxText + 2, top + 6, "0.1", 0));
         EXPECT_TRUE(font.textAt(picture, v, top + 9, "cube map normalizer size = 64", 0));
         EXPECT_TRUE(font.textAt(picture, v, top + 23, menu.items[23].text, 0));
         // The border in the second set, around the items.
         const char corners[] = {0x12, 0};
         EXPECT_TRUE(font.textAt(picture, v - 1, top - 1, corners, 1));
+        const char topEdge[] = {0x13, 0x13, 0};
+        EXPECT_TRUE(font.textAt(picture, v, top - 1, topEdge, 1));
+        EXPECT_TRUE(font.textAt(picture, v + layout.width - 2, top - 1, topEdge, 1));
         const char right[] = {0x17, 0};
         EXPECT_TRUE(font.textAt(picture, v + layout.width, top + 5, right, 1));
         const char bottomRight[] = {0x1A, 0};
@@ -120,6 +133,21 @@ TEST_F(InterfacePictures, MenuInBothLanguages) {
     // The Slovak texts are longer, so its box is wider.
     EXPECT_EQ(menus[0].layout().width, 45);
     EXPECT_EQ(menus[1].layout().width, 55);
+}
+
+TEST_F(InterfacePictures, MenuModeLineFollowsTheModeKeys) {
+    Application app;
+    app.ps14Supported = 1;
+    ASSERT_TRUE(startupPointE(app));
+    for (int mode = 1; mode <= 7; ++mode) {
+        app.lightingMode = mode;  // as the keys 1 to 7 set it
+        framePointB(app);
+        for (const Menu& menu : app.menus) {
+            const MenuItem& line = menu.items[2];
+            ASSERT_EQ(line.optionCount, 7);
+            EXPECT_EQ(line.options[line.selectedOption].text[0], '0' + mode) << "mode " << mode;
+        }
+    }
 }
 
 TEST_F(InterfacePictures, HelpScreenOnItsPanel) {
@@ -145,12 +173,37 @@ TEST_F(InterfacePictures, HelpScreenOnItsPanel) {
                                 inLanguage("F12 - take screenshot", "F12 - ulozi obrazovku do subora"),
                                 1));
         EXPECT_TRUE(font.textAt(picture, 2, 21, inLanguage("R - reset camera", "R - reset kamery"), 1));
+        // The credit line (row 4, from column 8) is in (0.9, 0.9, 1): its glyphs are nine
+        // tenths as bright in red and green as in blue; the lines below it are white.
+        const double creditBlue = brightest(picture, 88, 64, 88 + 11 * 40, 80, 0);
+        EXPECT_NEAR(brightest(picture, 88, 64, 88 + 11 * 40, 80, 2) / creditBlue, 0.9, 0.02);
+        EXPECT_NEAR(brightest(picture, 88, 64, 88 + 11 * 40, 80, 1) / creditBlue, 0.9, 0.02);
+        EXPECT_EQ(brightest(picture, 22, 96, 22 + 11 * 20, 112, 2),
+                  brightest(picture, 22, 96, 22 + 11 * 20, 112, 0));
         // Panel: x 10 to 720, y 230 to 555 of the text space (screen rows 45 to 370), black at 0.6.
         EXPECT_NEAR(mean(onGrey, 700, 355, 715, 368, 1), 128 * 0.4, 3);
         EXPECT_NEAR(mean(onGrey, 725, 355, 790, 368, 1), 128, 1);
         EXPECT_NEAR(mean(onGrey, 700, 372, 715, 380, 1), 128, 1);
     }
     helpQuad->Release();
+}
+
+TEST_F(InterfacePictures, RatesPerSecondAreWholeNumbers) {
+    // At 59.94 frames per second (the float 59.939999) the products are 739959.28, 179.82
+    // and 59.94: the rate column prints their floors and nothing after the point.
+    drawPrimitiveCount = 12345;
+    vertexCount = 3;
+    triangleCount = 1;
+    screen.beginFrame();
+    writer.begin();
+    drawStatistics(writer, 1, 1, 1, 59.94f);
+    writer.end();
+    Picture picture = screen.endFrame();
+    ASSERT_FALSE(picture.pixels.empty());
+    drawPrimitiveCount = vertexCount = triangleCount = 0;
+    EXPECT_TRUE(font.textAt(picture, 30, 1, "739959.  ", 0));
+    EXPECT_TRUE(font.textAt(picture, 30, 2, "179.  ", 0));
+    EXPECT_TRUE(font.textAt(picture, 30, 3, "59.  ", 0));
 }
 
 TEST_F(InterfacePictures, StatisticsBlockAndCameraVectors) {
@@ -210,10 +263,14 @@ TEST_F(InterfacePictures, MarkersAtTheLightPositions) {
     };
     const Case cases[] = {{{1, 1, 1}, true, true, "markers"},
                           {{0, 1, 1}, false, false, "markers_hidden"},
-                          {{1, 1, 0}, true, false, "markers_static"}};
+                          {{1, 1, 0}, true, false, "markers_static"},
+                          {{1, 0, 1}, false, true, "markers_animated"}};
     for (const Case& c : cases) {
         screen.beginFrame();
         screen.device->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&camera));
+        // The lit passes' states, which the markers draw with and then leave solid and uncut.
+        screen.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        screen.device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
         drawLightMarkers(sphere, statics, animated, shots, c.settings);
         Picture picture = screen.endFrame();
         ASSERT_FALSE(picture.pixels.empty());
@@ -234,6 +291,10 @@ TEST_F(InterfacePictures, MarkersAtTheLightPositions) {
         EXPECT_EQ(value, DWORD(FALSE));
         screen.device->GetRenderState(D3DRS_AMBIENT, &value);
         EXPECT_EQ(value, 0xFF000000u);
+        screen.device->GetRenderState(D3DRS_FILLMODE, &value);
+        EXPECT_EQ(value, DWORD(D3DFILL_SOLID));
+        screen.device->GetRenderState(D3DRS_CULLMODE, &value);
+        EXPECT_EQ(value, DWORD(D3DCULL_NONE));
     }
 }
 

@@ -49,4 +49,18 @@ TEST(MenuToggle, ClosingHidesTheCursorAtTheCentreAndOpeningShowsItWhereItWas) {
     configHeight = savedHeight;
 }
 
+TEST(MenuToggle, DeletingTheApplicationWithTheMenuHiddenShowsTheCursorAgain) {
+    win32UseVirtualCursor(true);
+    const int shownCount = win32CursorDisplayCount();
+    {
+        Application app;
+        app.menuVisible = 1;
+        inputState.keys[VK_F1] = 1;
+        framePointA(app);
+        EXPECT_EQ(win32CursorDisplayCount(), shownCount - 1);
+    }
+    EXPECT_EQ(win32CursorDisplayCount(), shownCount);
+    win32UseVirtualCursor(false);
+}
+
 }  // namespace
