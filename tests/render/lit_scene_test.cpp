@@ -249,11 +249,15 @@ TEST_F(LitFloor, LitSpotIsBrightestUnderItsLightAndFallsOff) {
 // In the middle itself d^2 = 0.75: attenuation 0.667, N.L = 0.5 / 0.866 = 0.577.
 // Grey 200 with ambient 0.1 adds 20 in the first pass; the specular there is
 // (N.H)^8 = 0.011 of 0.577 x 0.667 x 255, about 1.
+// With laterPass two black lights at the same place but of longer range rank first, so the
+// white light is drawn by the later-pass programs (in mode 7 the first pass carries both
+// black lights); the black ones add nothing but the first pass's ambient.
 struct AttenuationCase {
     const char* name;
     int mode;
     Vec3 point;
     int expected;
+    bool laterPass = false;
 };
 
 void PrintTo(const AttenuationCase& c, std::ostream* out) { *out << c.name; }
@@ -262,7 +266,11 @@ class LitFloorAttenuation : public LitFloor, public ::testing::WithParamInterfac
 
 TEST_P(LitFloorAttenuation, FollowsOneMinusSquaredDistanceOverRange) {
     const AttenuationCase& c = GetParam();
-    std::vector<uint32_t> picture = draw(c.mode, {whiteLight(3.0f, 0.5f, -5.0f, 1.5f)});
+    std::vector<SceneLight> lights;
+    if (c.laterPass)
+        for (float range : {3.0f, 2.5f}) lights.push_back(SceneLight{{3.0f, 0.5f, -5.0f}, {0, 0, 0}, range, 1});
+    lights.push_back(whiteLight(3.0f, 0.5f, -5.0f, 1.5f));
+    std::vector<uint32_t> picture = draw(c.mode, lights);
     EXPECT_NEAR(brightness(picture, project(c.point)), c.expected, 6);
 }
 
@@ -284,7 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
         AttenuationCase{"Mode2MidDiagonal", 2, diagonalMiddle, 80},
         AttenuationCase{"Mode4MidDiagonal", 4, diagonalMiddle, 98},  // 20 + 200 x 0.577 x 0.667 + 1
         AttenuationCase{"Mode5MidDiagonal", 5, diagonalMiddle, 97},
-        AttenuationCase{"Mode7MidDiagonal", 7, diagonalMiddle, 97}),
+        AttenuationCase{"Mode7MidDiagonal", 7, diagonalMiddle, 97},
+        AttenuationCase{"Mode1MidDiagonalInALaterPass", 1, diagonalMiddle, 81, true},
+        AttenuationCase{"Mode2MidDiagonalInALaterPass", 2, diagonalMiddle, 80, true},
+        AttenuationCase{"Mode4MidDiagonalInALaterPass", 4, diagonalMiddle, 98, true},
+        AttenuationCase{"Mode5MidDiagonalInALaterPass", 5, diagonalMiddle, 97, true},
+        AttenuationCase{"Mode7MidDiagonalInALaterPass", 7, diagonalMiddle, 97, true}),
     [](const ::testing::TestParamInfo<AttenuationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LitFloor, FaceWithoutALightShowsAmbientOrNothing) {
