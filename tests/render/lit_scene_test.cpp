@@ -30,18 +30,28 @@ constexpr UINT PictureHeight = 192;
 constexpr float Ambient = 0.1f;
 constexpr int FloorSize = 10;
 
+void writeBmp(const Image& image, const std::filesystem::path& path) {
+    uint32_t size = 0;
+    uint8_t* bmp = image.buildBmpFile(size);
+    std::ofstream(path.string(), std::ios::binary).write(reinterpret_cast<const char*>(bmp), size);
+    delete[] bmp;
+}
+
 // A floor of 10 x 10 unit quads at y = 0 from (0, 0) to (10, -10), facing up, with a plain
-// grey picture that is its own (flat) height map.
-std::string writeFloorScene(const std::filesystem::path& folder) {
+// grey picture that is its own (flat) height map, or, with rampedHeight, that has a height
+// map of its own falling by 16 per row held (held rows run up the picture).
+std::string writeFloorScene(const std::filesystem::path& folder, bool rampedHeight) {
     std::filesystem::create_directories(folder);
     Image grey;
     EXPECT_TRUE(grey.create(16, 16, 3));
     std::memset(grey.pixels, 200, 16 * 16 * 3);
-    uint32_t size = 0;
-    uint8_t* bmp = grey.buildBmpFile(size);
-    std::ofstream((folder / "grey.bmp").string(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp), size);
-    delete[] bmp;
+    writeBmp(grey, folder / "grey.bmp");
+    if (rampedHeight) {
+        Image ramp;
+        EXPECT_TRUE(ramp.create(16, 16, 3));
+        for (int row = 0; row < 16; ++row) std::memset(ramp.pixels + row * 48, 255 - 16 * row, 48);
+        writeBmp(ramp, folder / "greybump.bmp");
+    }
 
     std::string ase = "*MATERIAL_LIST {\n*MATERIAL 0 {\n*MATERIAL_NAME \"grey\"\n*MAP_DIFFUSE {\n"
                       "*BITMAP \"grey.bmp\"\n}\n}\n}\n*GEOMOBJECT {\n*NODE_NAME \"floor\"\n*MESH {\n";
@@ -102,9 +112,9 @@ protected:
         mainWindow = fixture->window;
         d3dDevice->GetDeviceCaps(&deviceCaps);
         folder = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                           ("lit_floor_" + std::to_string(getpid())));
+                                           ("lit_floor_" + std::to_string(getpid()) + (ramped ? "_ramp" : "")));
         scene = new Scene;
-        ASSERT_TRUE(scene->load(writeFloorScene(*folder).c_str(), 0, false, 1.0f, false));
+        ASSERT_TRUE(scene->load(writeFloorScene(*folder, ramped).c_str(), 0, false, 1.0f, false));
         ASSERT_TRUE(vsOne.load(vsOneLightFile, litVertexDeclaration));
         ASSERT_TRUE(vsTwo.load(vsTwoLightsFile, litVertexDeclaration));
         for (int i = 0; i < PixelProgramCount; ++i) ASSERT_TRUE(pixel[i].load(pixelProgramFiles[i])) << i;
@@ -205,6 +215,7 @@ protected:
         return sum / (3 * count);
     }
 
+    static inline bool ramped = false;
     static DeviceFixture* fixture;
     static std::filesystem::path* folder;
     static Scene* scene;
@@ -299,6 +310,36 @@ INSTANTIATE_TEST_SUITE_P(
         AttenuationCase{"Mode5MidDiagonalInALaterPass", 5, diagonalMiddle, 97, true},
         AttenuationCase{"Mode7MidDiagonalInALaterPass", 7, diagonalMiddle, 97, true}),
     [](const ::testing::TestParamInfo<AttenuationCase>& info) { return std::string(info.param.name); });
+
+// The ramp falls towards the held rows' order, which runs up the picture, so towards larger
+// v and, on this floor (v = -z / 2), towards -z: the bumps' slopes face -z, tilted by
+// atan(16 x 8 / 255) = 27 degrees (Sobel over rows y - 1 and y + 1). Lit from 1 above and
+// 1 to either side along z, the point between sees N.L = cos(45 - 27) = 0.95 from the -z
+// side and cos(45 + 27) = 0.31 from the +z side: 20 + 200 x N.L x 0.5 attenuation gives
+// 115 and 51.
+class RampedFloor : public LitFloor {
+protected:
+    static void SetUpTestSuite() {
+        ramped = true;
+        LitFloor::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        LitFloor::TearDownTestSuite();
+        ramped = false;
+    }
+};
+
+TEST_F(RampedFloor, SlopesFacingALightAreBrighterThanSlopesFacingAway) {
+    const Vec3 point{5.0f, 0, -5.0f};
+    for (int mode : {2, 5, 7}) {
+        const std::vector<uint32_t> minusZ = draw(mode, {whiteLight(5.0f, 1.0f, -6.0f, 2.0f)});
+        const std::vector<uint32_t> plusZ = draw(mode, {whiteLight(5.0f, 1.0f, -4.0f, 2.0f)});
+        const int fromMinusZ = brightness(minusZ, project(point));
+        const int fromPlusZ = brightness(plusZ, project(point));
+        EXPECT_NEAR(fromMinusZ, 115, 8) << "mode " << mode;
+        EXPECT_NEAR(fromPlusZ, 51, 8) << "mode " << mode;
+    }
+}
 
 TEST_F(LitFloor, FaceWithoutALightShowsAmbientOrNothing) {
     // Grey 200 under ambient 0.1: about 20 in the modes with an ambient pass.
