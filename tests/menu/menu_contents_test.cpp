@@ -148,6 +148,7 @@ TEST_F(MenuContents, BuildingWritesEveryDefault) {
 
 TEST_F(MenuContents, DeviceDecidesModesAndAnisotropyLevels) {
     struct Case {
+        const char* name;
         bool ps14;
         bool anisotropic;
         DWORD maxAnisotropy;
@@ -155,11 +156,12 @@ TEST_F(MenuContents, DeviceDecidesModesAndAnisotropyLevels) {
         int items;
         int anisotropyOptions;  // of the filter choice, when there is one
     };
-    const Case cases[] = {{false, true, 8, 3, 24, 4},
-                          {true, true, 32, 7, 24, 6},
-                          {true, true, 1, 7, 24, 1},
-                          {true, false, 16, 7, 23, 0}};
+    const Case cases[] = {{"ps 1.1 only", false, true, 8, 3, 24, 4},
+                          {"ps 1.4 and 32 levels", true, true, 32, 7, 24, 6},
+                          {"one anisotropy level", true, true, 1, 7, 24, 1},
+                          {"no anisotropic filter", true, false, 16, 7, 23, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Settings fresh;
         Menu built[menuLanguageCount];
         ASSERT_TRUE(buildMenus(built, nullptr, fresh.pointers(),

@@ -36,16 +36,17 @@ TEST_F(MarkerBuffers, ABufferThatCannotBeLockedIsReleasedAndTheSlotEmptied) {
 
 TEST(MarkerColor, TruncatesThenClamps) {
     struct Case {
+        const char* name;
         ColorRGB color;
         D3DCOLOR expected;
     };
-    const Case cases[] = {{{2.0f, 0.5f, 0.0f}, 0xFFFF7F00u},
-                          {{0.999f, 0.999f, 0.999f}, 0xFFFEFEFEu},
-                          {{1.0f, -0.5f, 0.1f}, 0xFFFF0019u},
+    const Case cases[] = {{"red above one", {2.0f, 0.5f, 0.0f}, 0xFFFF7F00u},
+                          {"just below one truncates", {0.999f, 0.999f, 0.999f}, 0xFFFEFEFEu},
+                          {"negative green", {1.0f, -0.5f, 0.1f}, 0xFFFF0019u},
                           // Far beyond the int range once scaled, and NaN: red, then black.
-                          {{1e7f, -1e7f, std::nanf("")}, 0xFFFF0000u},
-                          {{1e30f, 0.0f, -1e30f}, 0xFFFF0000u}};
-    for (const Case& c : cases) EXPECT_EQ(markerColor(c.color), c.expected) << c.color.r;
+                          {"beyond the int range and NaN", {1e7f, -1e7f, std::nanf("")}, 0xFFFF0000u},
+                          {"far beyond the int range", {1e30f, 0.0f, -1e30f}, 0xFFFF0000u}};
+    for (const Case& c : cases) EXPECT_EQ(markerColor(c.color), c.expected) << c.name;
 }
 
 TEST(MarkerSphereBands, RunFromTheSouthPoleAsStrips) {
