@@ -29,7 +29,8 @@ constexpr int width = 5;
 constexpr int height = 3;
 
 Bytes bmp(int bits, bool topDown = false) {
-    const Bytes rows = packBmpRows(width, height, bits, [](int x, int row) { return uint32_t(x + row) % 2 * 0x00FFFFFFu; });
+    const Bytes rows = packBmpRows(width, height, bits,
+                                   [](int x, int row) { return uint32_t(x + row) % 2 * 0x00FFFFFFu; });
     const Bytes palette = bits <= 8 ? greyBmpPalette(1 << bits) : Bytes{};
     return bmpFile(width, topDown ? -height : height, bits, rows, palette);
 }
@@ -40,7 +41,9 @@ Bytes bmpCompressed() {
     return file;
 }
 
-Bytes tga(int type, int depth) { return tgaFile(type, width, height, depth, Bytes(size_t(width) * height * depth / 8, 0x55)); }
+Bytes tga(int type, int depth) {
+    return tgaFile(type, width, height, depth, Bytes(size_t(width) * height * depth / 8, 0x55));
+}
 
 // One run packet covering every pixel.
 Bytes tgaRunLength(int type, int depth) {
@@ -49,7 +52,9 @@ Bytes tgaRunLength(int type, int depth) {
     return tgaFile(type, width, height, depth, data);
 }
 
-Bytes jpeg(int components) { return jpegFile(width, height, components, Bytes(size_t(width) * height * components, 0x55)); }
+Bytes jpeg(int components) {
+    return jpegFile(width, height, components, Bytes(size_t(width) * height * components, 0x55));
+}
 
 class PictureLayouts : public ::testing::TestWithParam<Layout> {};
 
