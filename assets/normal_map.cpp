@@ -29,7 +29,8 @@ uint8_t packUnit(float component) { return static_cast<uint8_t>((component + 1.0
 uint8_t Image::sample(int x, int y, int channel) const {
     if (!pixels) return 0;
     // Any x wraps, not only the one column either side the filters reach.
-    const int wrappedX = (x % width + width) % width;
+    int wrappedX = x % width;
+    if (wrappedX < 0) wrappedX += width;
     const int clampedY = y < 0 ? 0 : y >= height ? height - 1 : y;
     const int clampedChannel = channel < 0 ? 0 : channel >= bytesPerPixel ? bytesPerPixel - 1 : channel;
     return pixels[(static_cast<size_t>(clampedY) * width + wrappedX) * bytesPerPixel + clampedChannel];
