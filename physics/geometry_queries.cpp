@@ -19,6 +19,31 @@ ContactTriangle faceTriangle(const SceneObject& object, int face) {
             object.faceNormals[face]};
 }
 
+// Hands every face whose plane lies closer than radius to the center, with the center's
+// signed distance from it, to `visit`; the scene's and then each object's box reject first.
+// The center is read anew for each object and face, as the push-out moves it.
+template <typename Visit>
+void forFacesNearPlane(const SceneModel& scene, const Vec3& center, float radius, Visit visit) {
+    if (!sphereInBox(center, radius, scene.boundsMin, scene.boundsMax)) return;
+    for (const SceneObject& object : scene.objects) {
+        if (!sphereInBox(center, radius, object.boundsMin, object.boundsMax)) continue;
+        for (int face = 0; face < object.numFaces; ++face) {
+            ContactTriangle t = faceTriangle(object, face);
+            float d = dot(t.normal, center) - dot(t.normal, t.corner0);
+            if (!(std::fabs(d) < radius)) continue;
+            visit(t, d);
+        }
+    }
+}
+
+// The center, at signed distance d from the face's plane, projects into the face, or an edge
+// passes closer than edgeRadius.
+bool touchesFace(const ContactTriangle& t, const Vec3& center, float d, float edgeRadius) {
+    Vec3 p = center - t.normal * d;
+    return pointInTriangle(p, t.corner0, t.corner1, t.corner2) ||
+           sphereTouchesEdges(center, edgeRadius, t.corner0, t.corner1, t.corner2);
+}
+
 }  // namespace
 
 double angleBetween(const Vec3& u, const Vec3& v) {
@@ -85,41 +110,21 @@ Vec3 projectOntoPlane(const Vec3& point, const Vec3& normal, float planeConstant
 
 void gatherTriangles(const SceneModel& scene, GrowableArray<ContactTriangle>& list,
                      const Vec3& center, float radius) {
-    if (!sphereInBox(center, radius, scene.boundsMin, scene.boundsMax)) return;
-    for (const SceneObject& object : scene.objects) {
-        if (!sphereInBox(center, radius, object.boundsMin, object.boundsMax)) continue;
-        for (int face = 0; face < object.numFaces; ++face) {
-            ContactTriangle t = faceTriangle(object, face);
-            float d = dot(t.normal, center) - dot(t.normal, t.corner0);
-            if (!(std::fabs(d) < radius)) continue;
-            Vec3 p = center - t.normal * d;
-            if (pointInTriangle(p, t.corner0, t.corner1, t.corner2) ||
-                sphereTouchesEdges(center, radius, t.corner0, t.corner1, t.corner2))
-                list.append(t);
-        }
-    }
+    forFacesNearPlane(scene, center, radius, [&](const ContactTriangle& t, float d) {
+        if (touchesFace(t, center, d, radius)) list.append(t);
+    });
 }
 
 Vec3 pushOutOfScene(const SceneModel& scene, const Vec3& position, float radius) {
     Vec3 q = position;
-    if (!sphereInBox(position, radius, scene.boundsMin, scene.boundsMax)) return q;
-    for (const SceneObject& object : scene.objects) {
-        if (!sphereInBox(q, radius, object.boundsMin, object.boundsMax)) continue;
-        for (int face = 0; face < object.numFaces; ++face) {
-            ContactTriangle t = faceTriangle(object, face);
-            float d = dot(t.normal, q) - dot(t.normal, t.corner0);
-            if (!(std::fabs(d) < radius)) continue;
-            Vec3 p = q - t.normal * d;
-            // The edge test takes half the radius, so grazing an edge does not push.
-            if (!pointInTriangle(p, t.corner0, t.corner1, t.corner2) &&
-                !sphereTouchesEdges(q, radius * 0.5f, t.corner0, t.corner1, t.corner2))
-                continue;
-            // The sphere stays on the side of the plane its center is on.
-            if (d > 0.0f)
-                q = q + t.normal * (radius - d);
-            else
-                q = q - t.normal * (radius + d);
-        }
-    }
+    forFacesNearPlane(scene, q, radius, [&](const ContactTriangle& t, float d) {
+        // The edge test takes half the radius, so grazing an edge does not push.
+        if (!touchesFace(t, q, d, radius * 0.5f)) return;
+        // The sphere stays on the side of the plane its center is on.
+        if (d > 0.0f)
+            q = q + t.normal * (radius - d);
+        else
+            q = q - t.normal * (radius + d);
+    });
     return q;
 }
