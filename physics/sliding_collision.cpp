@@ -27,48 +27,64 @@ Vec3 nearestEdgePoint(const Vec3& p, const ContactTriangle& t) {
     return onCA;
 }
 
+// The sphere point nearest the triangle's plane, and where it meets the plane: at once when
+// the center lies within the radius of it, otherwise along the movement; false when the sphere
+// moves away from the plane or does not reach it.
+bool reachPlane(const ContactTriangle& triangle, const Vec3& center, float radius,
+                const Vec3& movement, Vec3& spherePoint, Vec3& planePoint) {
+    const Vec3& n = triangle.normal;
+    float planeConstant = -dot(n, triangle.corner0);
+    float dist = dot(n, center) + planeConstant;
+    spherePoint = dist > 0.0f ? center - n * radius : center + n * radius;
+    if (std::fabs(dist) < EmbeddedPlaneFactor * radius) {
+        planePoint = center - n * dist;
+        return true;
+    }
+    if (dot(center - spherePoint, movement) > ApproachThreshold) return false;
+    Vec3 direction = normalize(movement);
+    float movementLength = length(movement);
+    float startDist = dot(n, spherePoint) + planeConstant;
+    float den = dot(n, direction);
+    float t = 0.0f;
+    if (den != 0.0f) {
+        t = -(startDist / den) / movementLength;
+        if (t > 1.0f) return false;
+    }
+    if (t < -radius / movementLength) return false;
+    planePoint = spherePoint + movement * t;
+    return true;
+}
+
+// Where the moving sphere's surface meets a triangle point outside its face region; false when
+// it lies behind the movement or beyond it.
+bool meetEdgePoint(const Vec3& polygonPoint, const Vec3& center, float radius, const Vec3& movement,
+                   Vec3& spherePoint) {
+    RayRoots roots = raySphereRoots(polygonPoint, movement, center, radius);
+    if (roots.count == 0) return false;
+    double t;
+    if (roots.t1 > 0.0) {
+        // The triangle point lies behind the moving sphere.
+        if (roots.t2 >= 0.0) return false;
+        // The triangle point is inside the sphere: leave by the shorter way.
+        t = std::fabs(roots.t1) >= -roots.t2 ? roots.t2 : roots.t1;
+    } else {
+        if (roots.t2 >= 0.0 || roots.t1 < -1.0) return false;
+        t = roots.t1;
+    }
+    spherePoint = polygonPoint + movement * float(t);
+    return true;
+}
+
 }  // namespace
 
 bool findContact(const ContactTriangle& triangle, const Vec3& center, float radius,
                  const Vec3& movement, ContactCandidate& candidate) {
-    const Vec3& n = triangle.normal;
-    float planeConstant = -dot(n, triangle.corner0);
-    float dist = dot(n, center) + planeConstant;
-    Vec3 spherePoint = dist > 0.0f ? center - n * radius : center + n * radius;
-    Vec3 planePoint;
-    if (std::fabs(dist) < EmbeddedPlaneFactor * radius) {
-        planePoint = center - n * dist;
-    } else {
-        if (dot(center - spherePoint, movement) > ApproachThreshold) return false;
-        Vec3 direction = normalize(movement);
-        float movementLength = length(movement);
-        float startDist = dot(n, spherePoint) + planeConstant;
-        float den = dot(n, direction);
-        float t = 0.0f;
-        if (den != 0.0f) {
-            t = -(startDist / den) / movementLength;
-            if (t > 1.0f) return false;
-        }
-        if (t < -radius / movementLength) return false;
-        planePoint = spherePoint + movement * t;
-    }
-
+    Vec3 spherePoint, planePoint;
+    if (!reachPlane(triangle, center, radius, movement, spherePoint, planePoint)) return false;
     Vec3 polygonPoint = planePoint;
     if (!pointInTriangle(planePoint, triangle.corner0, triangle.corner1, triangle.corner2)) {
         polygonPoint = nearestEdgePoint(planePoint, triangle);
-        RayRoots roots = raySphereRoots(polygonPoint, movement, center, radius);
-        if (roots.count == 0) return false;
-        double t;
-        if (roots.t1 > 0.0) {
-            // The triangle point lies behind the moving sphere.
-            if (roots.t2 >= 0.0) return false;
-            // The triangle point is inside the sphere: leave by the shorter way.
-            t = std::fabs(roots.t1) >= -roots.t2 ? roots.t2 : roots.t1;
-        } else {
-            if (roots.t2 >= 0.0 || roots.t1 < -1.0) return false;
-            t = roots.t1;
-        }
-        spherePoint = polygonPoint + movement * float(t);
+        if (!meetEdgePoint(polygonPoint, center, radius, movement, spherePoint)) return false;
     }
     candidate.spherePoint = spherePoint;
     candidate.polygonPoint = polygonPoint;
