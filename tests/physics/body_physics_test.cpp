@@ -60,10 +60,15 @@ TEST(BodyPhysics, FallsOntoTheFloorAndStops) {
         EXPECT_LE(w.position().y, Radius * 1.01f) << "dt " << dt;
         EXPECT_EQ(w.body.velocity, (Vec3{0, 0, 0}));
         EXPECT_FALSE(w.body.jumping);
-        // Standing: no further integration, the height stays.
+        // Standing: no further integration, the height stays, and the floor it stands on is
+        // found again without a grace frame.
         float y = w.position().y;
-        w.step(dt);
-        EXPECT_EQ(w.position().y, y);
+        for (int frame = 0; frame < 3; ++frame) {
+            w.step(dt);
+            EXPECT_EQ(w.position().y, y) << "dt " << dt;
+            EXPECT_TRUE(w.body.onGround) << "dt " << dt;
+            EXPECT_FALSE(w.body.ledgeGrace) << "dt " << dt;
+        }
     }
 }
 

@@ -348,16 +348,19 @@ TEST(PushOutOfScene, ReturnsItsInputBitForBitWhenNothingIsTouched) {
 }
 
 TEST(PushOutOfScene, LaterFacesSeeTheMovedCenter) {
-    // A floor and, 0.25 above it, a small shelf facing up: pushed up out of the floor, the
-    // sphere is then 0.05 under the shelf and is pushed down behind it.
-    SceneModel scene;
-    GrowableArray<ContactTriangle> floor;
-    appendQuad(floor, {-2, 0, -2}, {0, 0, 4}, {4, 0, 0});
-    addObject(scene, floor);
-    addObject(scene, ContactTriangle{{0, 0.25f, 0}, {0, 0.25f, 2}, {2, 0.25f, 0}, {0, 1, 0}});
-    fitSceneBounds(scene);
-    Vec3 q = pushOutOfScene(scene, {0.5f, 0.1f, 0.5f}, 0.2f);
-    EXPECT_NEAR(q.y, 0.05f, 1e-6f);
+    // A floor and above it a small shelf facing up: pushed up out of the floor to 0.2, the
+    // sphere is then under the shelf and is pushed down behind it. At 0.35 the shelf's box,
+    // grown by the radius, does not hold the sphere's first center, only its moved one.
+    for (float shelf : {0.25f, 0.35f}) {
+        SceneModel scene;
+        GrowableArray<ContactTriangle> floor;
+        appendQuad(floor, {-2, 0, -2}, {0, 0, 4}, {4, 0, 0});
+        addObject(scene, floor);
+        addObject(scene, ContactTriangle{{0, shelf, 0}, {0, shelf, 2}, {2, shelf, 0}, {0, 1, 0}});
+        fitSceneBounds(scene);
+        Vec3 q = pushOutOfScene(scene, {0.5f, 0.1f, 0.5f}, 0.2f);
+        EXPECT_NEAR(q.y, shelf - 0.2f, 1e-6f) << shelf;
+    }
 }
 
 }  // namespace

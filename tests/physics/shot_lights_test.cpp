@@ -121,6 +121,38 @@ TEST_F(ShotRoom, StopsAtTheWallFadesAndIsRemoved) {
     EXPECT_EQ(shots.size(), 0);
 }
 
+TEST_F(ShotRoom, LeavingTheSceneBoxStopsAShot) {
+    // Fired away from the wall: nothing to touch, but the box ends at z = 5.
+    keys[KeyLeftButton] = 1;
+    timer = 1.0f;
+    fireShot(shots, timer, keys, {0, 0, 0}, {0, 0, 1}, 10.0f, 3.0f, false, 0.01f);
+    int frames = 0;
+    while (!shotStopped(shots[0]) && frames < 1000) {
+        updateShots(shots, scene, {0, 0, 0}, 5.0f, 1, 1, 0.01f);
+        ++frames;
+    }
+    EXPECT_GT(shots[0].position.z, 5.0f);
+    EXPECT_LE(shots[0].position.z, 5.05f);
+    for (int i = 0; i < 101 && shots.size(); ++i) updateShots(shots, scene, {0, 0, 0}, 5.0f, 1, 1, 0.01f);
+    EXPECT_EQ(shots.size(), 0);
+}
+
+TEST_F(ShotRoom, WithoutCollisionTheBoundReachesAsFarAsTheCamera) {
+    // The camera 20 out, beyond every corner of the scene box (the farthest is 12.2 away): a
+    // shot fired from it flies until it is 20 from the origin, on the far side.
+    keys[KeyLeftButton] = 1;
+    timer = 1.0f;
+    const Vec3 camera{0, 0, 20};
+    fireShot(shots, timer, keys, camera, {0, 0, -1}, 10.0f, 3.0f, false, 0.01f);
+    int frames = 0;
+    while (!shotStopped(shots[0]) && frames < 2000) {
+        updateShots(shots, scene, camera, 5.0f, 0, 1, 0.01f);
+        ++frames;
+    }
+    EXPECT_LT(shots[0].position.z, -20.0f);
+    EXPECT_GE(shots[0].position.z, -20.05f);
+}
+
 TEST_F(ShotRoom, WithoutCollisionFliesThroughTheWallUntilTheBound) {
     keys[KeyLeftButton] = 1;
     timer = 1.0f;

@@ -50,10 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"moves away", &wideFloor, {0, 2, 0}, {0, 1, 0}, false, {}, {}, 0},
         ContactCase{"moves along the plane", &wideFloor, {0, 2, 0}, {1, 0, 0}, false, {}, {}, 0},
         ContactCase{"stops short of the face", &wideFloor, {0, 2, 0}, {0, -1, 0}, false, {}, {}, 0},
+        // Just within the radius of the plane but not within 0.9999 of it, moving almost
+        // along it: the plane lies 6 movements back, beyond the radius behind the sphere.
+        ContactCase{"skims a plane it touches", &wideFloor, {0, 0.499975f, 0}, {1, -4e-6f, 0}, false, {}, {}, 0},
         ContactCase{"embedded, not moving", &wideFloor, {0, 0.3f, 0}, {0, 0, 0}, true, {0, -0.2f, 0}, {0, 0, 0}, 0.09f},
         // Edge and corner contacts: the sphere point is found along the movement.
         ContactCase{"meets an edge", &smallFloor, {-2, 0, 0.5f}, {3, 0, 0}, true, {-1.5f, 0, 0.5f}, {0, 0, 0.5f}, 4.0f},
         ContactCase{"meets a corner", &smallFloor, {4, 0, 0}, {-3, 0, 0}, true, {3.5f, 0, 0}, {2, 0, 0}, 4.0f},
+        // Beyond the second corner both edges at it are nearest: the tie goes to the later
+        // edge, whose point is the corner too; the third edge's nearest point lies out of reach.
+        ContactCase{"meets the corner two edges share", &smallFloor, {0, 0, 4}, {0, 0, -3}, true, {0, 0, 3.5f}, {0, 0, 2}, 4.0f},
         ContactCase{"edge behind the movement", &smallFloor, {-2, 0, 0.5f}, {-3, 0, 0}, false, {}, {}, 0},
         ContactCase{"edge beyond the movement", &smallFloor, {-2, 0, 0.5f}, {1, 0, 0}, false, {}, {}, 0},
         ContactCase{"edge inside the sphere backs out", &smallFloor, {-0.3f, 0, 0.5f}, {1, 0, 0}, true, {0.2f, 0, 0.5f}, {0, 0, 0.5f}, 0.09f},
@@ -134,6 +140,31 @@ TEST(SweepSphere, OverlapIsResolvedBeforeAContactAlongTheWay) {
     EXPECT_GE(p.y, 0.5f);
     EXPECT_NEAR(p.x, 0.5f, 1e-5f);
     expectOutsideWall(p, 1.0f);
+}
+
+TEST(SweepSphere, OverlapIsResolvedBeforeAShorterContactListedAfterIt) {
+    // The wall at x = 0.6 is 0.1 away, less than the floor's push-out of 0.2. Met first, it
+    // would stop the head-on movement, and the sphere would stay in the floor.
+    GrowableArray<ContactTriangle> list;
+    list.append(wideFloor);
+    appendQuad(list, {0.6f, -10, -10}, {0, 0, 20}, {0, 20, 0});
+    Vec3 p = sweepSphere(list, {3, 0.3f, 0}, {0, 0.3f, 0}, Radius);
+    EXPECT_NEAR(p.y, 0.5f, 1e-5f);
+    EXPECT_GE(p.y, 0.5f);
+    EXPECT_NEAR(p.x, 0.1f, 1e-5f);
+    expectOutsideWall(p, 0.6f);
+}
+
+TEST(SweepSphere, EndsAfterTenPasses) {
+    // A gap of 0.8 under a ceiling: each pass pushes the sphere out of one face into the other,
+    // so the horizontal movement is never reached. The first pass takes the floor (listed first,
+    // equally deep), the tenth the ceiling: the sphere ends pushed down from the ceiling.
+    GrowableArray<ContactTriangle> list;
+    list.append(wideFloor);
+    list.append(faceOf({-10, 0.8f, -10}, {30, 0.8f, -10}, {-10, 0.8f, 30}));  // facing down
+    Vec3 p = sweepSphere(list, {1, 0.4f, 0}, {0, 0.4f, 0}, Radius);
+    EXPECT_NEAR(p.y, 0.3f - 5e-7f, 1e-6f);
+    EXPECT_EQ(p.x, 0.0f);
 }
 
 TEST(SweepSphere, StopsWhereTheSlideWouldTurnBack) {
