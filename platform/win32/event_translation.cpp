@@ -41,11 +41,9 @@ constexpr KeyCode keysByPosition[] = {
     {SDL_SCANCODE_APPLICATION, VK_APPS},
     {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
     {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
-    {SDL_SCANCODE_KP_0, VK_NUMPAD0},
     {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
     {SDL_SCANCODE_KP_PLUS, VK_ADD},
     {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
-    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
     {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
     {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
     {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
@@ -62,6 +60,18 @@ constexpr KeyCode keysByPosition[] = {
 
 bool inRange(int value, int first, int last) {
     return value >= first && value <= last;
+}
+
+// The keypad's digits and point type with NumLock on and move the cursor with it off, the
+// way the platform's keyboard driver gives them; the scancodes run from KP_1 to KP_0 and the
+// point.
+int keypadKeyFor(int scancode, bool numLock) {
+    constexpr int digits[] = {VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4, VK_NUMPAD5, VK_NUMPAD6,
+                              VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, VK_NUMPAD0, VK_DECIMAL};
+    constexpr int moves[] = {VK_END,  VK_DOWN, VK_NEXT,  VK_LEFT,   VK_CLEAR, VK_RIGHT,
+                             VK_HOME, VK_UP,   VK_PRIOR, VK_INSERT, VK_DELETE};
+    const int index = scancode - SDL_SCANCODE_KP_1;
+    return numLock ? digits[index] : moves[index];
 }
 
 MSG message(const EventContext& context, UINT code, WPARAM wParam, LPARAM lParam) {
@@ -185,8 +195,8 @@ int virtualKeyFor(const SDL_Keysym& key) {
         return VK_F1 + (scancode - SDL_SCANCODE_F1);
     if (inRange(scancode, SDL_SCANCODE_F13, SDL_SCANCODE_F16))
         return VK_F13 + (scancode - SDL_SCANCODE_F13);
-    if (inRange(scancode, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_9))
-        return VK_NUMPAD1 + (scancode - SDL_SCANCODE_KP_1);
+    if (inRange(scancode, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_PERIOD))
+        return keypadKeyFor(scancode, (key.mod & KMOD_NUM) != 0);
     for (const KeyCode& k : keysByPosition)
         if (k.scancode == scancode) return k.virtualKey;
     return 0;

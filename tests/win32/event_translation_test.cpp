@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
 namespace {
 
 HWND const window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x1230));
@@ -24,14 +29,28 @@ struct KeyCase {
     SDL_Scancode scancode;
     SDL_Keycode sym;
     int virtualKey;
+    Uint16 mod = KMOD_NONE;
 };
+
+// "Keypad_7_NumLock_gives_67": the key's name, the lock if held, and the code.
+std::string keyCaseName(const KeyCase& c) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X", c.virtualKey);
+    std::string name = std::string(SDL_GetScancodeName(c.scancode)) +
+                       (c.mod & KMOD_NUM ? "_NumLock" : "") + "_gives_" + code;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << keyCaseName(c); }
 
 class KeyToVirtualKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyToVirtualKey, DownAndUpCarryTheCode) {
     const KeyCase& c = GetParam();
-    auto down = translateSdlEvent(keyEvent(SDL_KEYDOWN, c.scancode, c.sym), context);
-    auto up = translateSdlEvent(keyEvent(SDL_KEYUP, c.scancode, c.sym), context);
+    auto down = translateSdlEvent(keyEvent(SDL_KEYDOWN, c.scancode, c.sym, c.mod), context);
+    auto up = translateSdlEvent(keyEvent(SDL_KEYUP, c.scancode, c.sym, c.mod), context);
     ASSERT_TRUE(down && up) << SDL_GetScancodeName(c.scancode);
     EXPECT_EQ(down->message, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(up->message, static_cast<UINT>(WM_KEYUP));
@@ -72,13 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{SDL_SCANCODE_HOME, SDLK_HOME, VK_HOME}, KeyCase{SDL_SCANCODE_END, SDLK_END, VK_END},
         KeyCase{SDL_SCANCODE_INSERT, SDLK_INSERT, VK_INSERT},
         KeyCase{SDL_SCANCODE_DELETE, SDLK_DELETE, VK_DELETE},
-        KeyCase{SDL_SCANCODE_KP_0, SDLK_KP_0, VK_NUMPAD0},
-        KeyCase{SDL_SCANCODE_KP_1, SDLK_KP_1, VK_NUMPAD1},
-        KeyCase{SDL_SCANCODE_KP_9, SDLK_KP_9, VK_NUMPAD9},
+        // The keypad follows NumLock: digits and the point with it on, cursor keys with it off.
+        KeyCase{SDL_SCANCODE_KP_0, SDLK_KP_0, VK_NUMPAD0, KMOD_NUM},
+        KeyCase{SDL_SCANCODE_KP_1, SDLK_KP_1, VK_NUMPAD1, KMOD_NUM},
+        KeyCase{SDL_SCANCODE_KP_5, SDLK_KP_5, VK_NUMPAD5, KMOD_NUM},
+        KeyCase{SDL_SCANCODE_KP_9, SDLK_KP_9, VK_NUMPAD9, KMOD_NUM},
+        KeyCase{SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, VK_DECIMAL, KMOD_NUM},
+        KeyCase{SDL_SCANCODE_KP_7, SDLK_KP_7, VK_HOME}, KeyCase{SDL_SCANCODE_KP_8, SDLK_KP_8, VK_UP},
+        KeyCase{SDL_SCANCODE_KP_9, SDLK_KP_9, VK_PRIOR}, KeyCase{SDL_SCANCODE_KP_4, SDLK_KP_4, VK_LEFT},
+        KeyCase{SDL_SCANCODE_KP_5, SDLK_KP_5, VK_CLEAR}, KeyCase{SDL_SCANCODE_KP_6, SDLK_KP_6, VK_RIGHT},
+        KeyCase{SDL_SCANCODE_KP_1, SDLK_KP_1, VK_END}, KeyCase{SDL_SCANCODE_KP_2, SDLK_KP_2, VK_DOWN},
+        KeyCase{SDL_SCANCODE_KP_3, SDLK_KP_3, VK_NEXT}, KeyCase{SDL_SCANCODE_KP_0, SDLK_KP_0, VK_INSERT},
+        KeyCase{SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, VK_DELETE},
         KeyCase{SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, VK_ADD},
         KeyCase{SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, VK_SUBTRACT},
         KeyCase{SDL_SCANCODE_MINUS, SDLK_MINUS, VK_OEM_MINUS},
-        KeyCase{SDL_SCANCODE_EQUALS, SDLK_EQUALS, VK_OEM_PLUS}));
+        KeyCase{SDL_SCANCODE_EQUALS, SDLK_EQUALS, VK_OEM_PLUS}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return keyCaseName(info.param); });
 
 TEST(KeyTranslation, AutoRepeatIsAFurtherKeyDownMarkedAsPreviouslyDown) {
     auto first = translateSdlEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4), context);
