@@ -211,6 +211,9 @@ std::optional<MSG> translateSdlEvent(const SDL_Event& event, const EventContext&
         case SDL_MOUSEBUTTONUP: return buttonMessage(event.button, context);
         case SDL_MOUSEWHEEL: return wheelMessage(event.wheel, context);
         case SDL_WINDOWEVENT: return windowMessage(event.window, context);
+        // Ctrl+C and SIGTERM reach SDL as a quit request; the platform would have the window
+        // closed, so the program ends through its own teardown.
+        case SDL_QUIT: return message(context, WM_CLOSE, 0, 0);
         default: return std::nullopt;
     }
 }

@@ -71,7 +71,7 @@ void pumpSdlEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         WindowRecord* window = findWindowBySdlId(eventWindowId(event));
-        if (!window && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP))
+        if (!window && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_QUIT))
             window = findWindow(inputWindow());
         if (!window) continue;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED &&

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <csignal>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,9 +69,8 @@ long residentKilobytes(pid_t pid) {
 
 }  // namespace
 
-ProgramRun runProgramSampled(const std::string& folder, const std::string& arguments,
-                             int intervalMs, std::vector<long>& residentKb) {
-    // exec, so the sampled process is the program itself and not the shell.
+pid_t startProgram(const std::string& folder, const std::string& arguments) {
+    // exec, so the child is the program itself and not the shell.
     const std::string command = "cd " + quoted(folder) + " && exec " +
                                 quoted(std::string(TARNWICK_BINARY_DIR) + "/vost_tarnwick") +
                                 " " + arguments + " </dev/null >/dev/null 2>/dev/null";
@@ -80,6 +80,25 @@ ProgramRun runProgramSampled(const std::string& folder, const std::string& argum
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return pid;
+}
+
+int waitForProgram(pid_t pid, int timeoutMs) {
+    for (int waited = 0;; waited += 10) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waited >= timeoutMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        usleep(10000);
+    }
+}
+
+ProgramRun runProgramSampled(const std::string& folder, const std::string& arguments,
+                             int intervalMs, std::vector<long>& residentKb) {
+    const pid_t pid = startProgram(folder, arguments);
     ProgramRun run = {-1, ""};
     for (;;) {
         int status = 0;

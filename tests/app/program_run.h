@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 struct ProgramRun {
     int exitCode;  // -1 when the program did not end by itself
     std::string errors;  // everything it wrote to stderr
@@ -14,6 +16,13 @@ struct ProgramRun {
 
 // Runs the program with these arguments (already quoted as the shell needs) in `folder`.
 ProgramRun runProgram(const std::string& folder, const std::string& arguments);
+
+// Starts the program with these arguments in `folder` without waiting; stdin, stdout and
+// stderr go nowhere.
+pid_t startProgram(const std::string& folder, const std::string& arguments);
+// Its exit code once it ended; -1 when a signal ended it, -2 when it was still running after
+// `timeoutMs` (it is then killed).
+int waitForProgram(pid_t pid, int timeoutMs);
 
 // As runProgram, reading the program's resident size (VmRSS, kB) every `intervalMs` while
 // it runs; stderr is not kept.

@@ -45,6 +45,12 @@ std::string keyCaseName(const KeyCase& c) {
 
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << keyCaseName(c); }
 
+// The other tables name their cases.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
 class KeyToVirtualKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyToVirtualKey, DownAndUpCarryTheCode) {
@@ -154,10 +160,13 @@ SDL_Event wheelEvent(int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
 }
 
 struct WheelCase {
+    const char* name;
     int y;
     Uint32 direction;
     int delta;
 };
+
+void PrintTo(const WheelCase& c, std::ostream* out) { *out << c.name; }
 
 class WheelToMessage : public ::testing::TestWithParam<WheelCase> {};
 
@@ -173,14 +182,15 @@ TEST_P(WheelToMessage, CarriesOneHundredTwentyPerNotchInTheHighWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WheelToMessage,
-                         ::testing::Values(WheelCase{1, SDL_MOUSEWHEEL_NORMAL, 120},
-                                           WheelCase{-1, SDL_MOUSEWHEEL_NORMAL, -120},
-                                           WheelCase{2, SDL_MOUSEWHEEL_NORMAL, 240},
-                                           WheelCase{-2, SDL_MOUSEWHEEL_NORMAL, -240},
-                                           WheelCase{1, SDL_MOUSEWHEEL_FLIPPED, -120},
+                         ::testing::Values(WheelCase{"OneForward", 1, SDL_MOUSEWHEEL_NORMAL, 120},
+                                           WheelCase{"OneBack", -1, SDL_MOUSEWHEEL_NORMAL, -120},
+                                           WheelCase{"TwoForward", 2, SDL_MOUSEWHEEL_NORMAL, 240},
+                                           WheelCase{"TwoBack", -2, SDL_MOUSEWHEEL_NORMAL, -240},
+                                           WheelCase{"Flipped", 1, SDL_MOUSEWHEEL_FLIPPED, -120},
                                            // No wrap of the signed 16-bit delta.
-                                           WheelCase{1000, SDL_MOUSEWHEEL_NORMAL, 32760},
-                                           WheelCase{-1000, SDL_MOUSEWHEEL_NORMAL, -32760}));
+                                           WheelCase{"ManyForward", 1000, SDL_MOUSEWHEEL_NORMAL, 32760},
+                                           WheelCase{"ManyBack", -1000, SDL_MOUSEWHEEL_NORMAL, -32760}),
+                         caseName<WheelCase>);
 
 TEST(WheelTranslation, SidewaysScrollingGivesNothing) {
     SDL_Event e = wheelEvent(0);
@@ -199,10 +209,13 @@ SDL_Event buttonEvent(Uint32 type, Uint8 button, int x, int y) {
 }
 
 struct ButtonCase {
+    const char* name;
     Uint32 type;
     Uint8 button;
     UINT message;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
 
 class ButtonToMessage : public ::testing::TestWithParam<ButtonCase> {};
 
@@ -217,11 +230,12 @@ TEST_P(ButtonToMessage, CarriesClientCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ButtonToMessage,
-    ::testing::Values(ButtonCase{SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, WM_LBUTTONDOWN},
-                      ButtonCase{SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, WM_LBUTTONUP},
-                      ButtonCase{SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, WM_RBUTTONDOWN},
-                      ButtonCase{SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, WM_RBUTTONUP},
-                      ButtonCase{SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, WM_MBUTTONDOWN}));
+    ::testing::Values(ButtonCase{"LeftDown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, WM_LBUTTONDOWN},
+                      ButtonCase{"LeftUp", SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, WM_LBUTTONUP},
+                      ButtonCase{"RightDown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, WM_RBUTTONDOWN},
+                      ButtonCase{"RightUp", SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, WM_RBUTTONUP},
+                      ButtonCase{"MiddleDown", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, WM_MBUTTONDOWN}),
+    caseName<ButtonCase>);
 
 TEST(ButtonTranslation, KeyFlagsShowTheButtonsHeldAfterTheEvent) {
     EventContext holdingRight = context;
@@ -251,11 +265,14 @@ SDL_Event windowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
 }
 
 struct WindowCase {
+    const char* name;
     Uint8 kind;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowEventToMessage : public ::testing::TestWithParam<WindowCase> {};
 
@@ -271,11 +288,23 @@ TEST_P(WindowEventToMessage, GivesThePlatformsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowEventToMessage,
     ::testing::Values(
-        WindowCase{SDL_WINDOWEVENT_SIZE_CHANGED, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1024, 700)},
+        WindowCase{"Resized", SDL_WINDOWEVENT_SIZE_CHANGED, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1024, 700)},
         // Minimised: the flag in the high word is what stops the frames.
-        WindowCase{SDL_WINDOWEVENT_MINIMIZED, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0},
-        WindowCase{SDL_WINDOWEVENT_RESTORED, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0},
-        WindowCase{SDL_WINDOWEVENT_CLOSE, WM_CLOSE, 0, 0}));
+        WindowCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0},
+        WindowCase{"Restored", SDL_WINDOWEVENT_RESTORED, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0},
+        WindowCase{"Closed", SDL_WINDOWEVENT_CLOSE, WM_CLOSE, 0, 0}),
+    caseName<WindowCase>);
+
+// Ctrl+C in the terminal and SIGTERM arrive as SDL's quit event, which carries no window.
+TEST(QuitTranslation, TheQuitRequestClosesTheWindow) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    e.quit.type = SDL_QUIT;
+    auto msg = translateSdlEvent(e, context);
+    ASSERT_TRUE(msg);
+    EXPECT_EQ(msg->message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(msg->hwnd, window);
+}
 
 TEST(WindowEventTranslation, FocusChangesAloneGiveNothing) {
     // Clicking another window must not stop the frames.

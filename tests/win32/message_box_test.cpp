@@ -4,14 +4,18 @@
 
 #include <cstdlib>
 
+#include <ostream>
 #include <string>
 
 namespace {
 
 struct AnswerCase {
+    const char* name;
     UINT type;
     int answer;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
 class AutoAnsweredMessageBox : public ::testing::TestWithParam<AnswerCase> {
 protected:
@@ -25,13 +29,14 @@ TEST_P(AutoAnsweredMessageBox, AnswersTheDefaultButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AutoAnsweredMessageBox,
-    ::testing::Values(AnswerCase{MB_OK, IDOK}, AnswerCase{MB_OK | MB_ICONERROR, IDOK},
-                      AnswerCase{MB_YESNO | MB_ICONQUESTION, IDYES},
-                      AnswerCase{MB_YESNO | MB_DEFBUTTON2, IDNO},
-                      AnswerCase{MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-                      AnswerCase{MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+    ::testing::Values(AnswerCase{"Ok", MB_OK, IDOK}, AnswerCase{"OkError", MB_OK | MB_ICONERROR, IDOK},
+                      AnswerCase{"YesNoQuestion", MB_YESNO | MB_ICONQUESTION, IDYES},
+                      AnswerCase{"YesNoSecondDefault", MB_YESNO | MB_DEFBUTTON2, IDNO},
+                      AnswerCase{"OkCancelSecondDefault", MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                      AnswerCase{"YesNoCancelThirdDefault", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
                       // A default beyond the buttons falls back to the first.
-                      AnswerCase{MB_YESNO | MB_DEFBUTTON3, IDYES}));
+                      AnswerCase{"YesNoThirdDefault", MB_YESNO | MB_DEFBUTTON3, IDYES}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBox, WritesCaptionAndTextToStderrWithoutBlockingHeadless) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");

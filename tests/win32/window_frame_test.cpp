@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,8 @@ struct FrameCase {
     RECT client;
     BOOL accepted;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowFrame : public ::testing::TestWithParam<FrameCase> {};
 
