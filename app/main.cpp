@@ -17,7 +17,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     if (!readRunFlags(__argc, __argv)) return 2;
     beginDeterministicRun();
     appInstance = hInstance;
-    const LoopControls controls = {randomSeed, runFlags.deterministic ? afterRunFrame : nullptr};
+    const LoopControls controls = {randomSeed, runFlags.deterministic ? afterRunFrame : nullptr,
+                                   runFlags.deterministic ? beforeRunFrame : nullptr};
     if (readStartupConfig()) askFullscreenQuestion();
     if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits, fullscreen,
                          controls.randomSeed()))

@@ -24,6 +24,7 @@ int runMessageLoop(const LoopControls& controls) {
             continue;
         }
         if (inputState.windowActive) {
+            if (controls.beforeFrame) controls.beforeFrame();
             application->runFrame();
             ++framesRun;
             if (controls.afterFrame) controls.afterFrame(framesRun);

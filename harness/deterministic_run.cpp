@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr LONGLONG clockFrequency = 1000000;
 LONGLONG clockCounter = 0;
 
 bool clockIsFixed() {
@@ -21,7 +20,8 @@ bool clockIsFixed() {
 }
 
 void stepClock() {
-    clockCounter += std::llround(static_cast<double>(runFlags.fixedFrameTime) * clockFrequency);
+    clockCounter +=
+        std::llround(static_cast<double>(runFlags.fixedFrameTime) * fixedClockFrequency);
     setRunClock(clockCounter, static_cast<DWORD>(clockCounter / 1000));
 }
 
@@ -36,15 +36,18 @@ bool pictureWanted(int frame) {
 void beginDeterministicRun() {
     if (!runFlags.deterministic) return;
     clockCounter = 0;
-    takeOverPlatform(clockIsFixed(), clockFrequency);
+    takeOverPlatform(clockIsFixed(), fixedClockFrequency);
 }
 
 void afterRunFrame(int frame) {
     for (const ScheduledPicture& picture : runFlags.pictures)
         if (picture.frame == frame) writeFramePicture(picture.path);
     if (frame != 0 && frame == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
-    if (clockIsFixed()) stepClock();
     for (const ScriptCommand& command : runFlags.script)
         if (command.frame == frame + 1) injectScriptCommand(command);
     if (pictureWanted(frame + 1)) pictureNextFrame();
+}
+
+void beforeRunFrame() {
+    if (clockIsFixed()) stepClock();
 }

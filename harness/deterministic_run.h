@@ -7,7 +7,11 @@
 void beginDeterministicRun();
 
 // Called with 0 before the first frame and with n after the n-th frame ran: writes the
-// pictures of frame n, ends the run after the last frame (as Escape would), steps the
-// fixed clock and injects the input of frame n + 1, so the loop drains it before that
-// frame.
+// pictures of frame n, ends the run after the last frame (as Escape would) and injects the
+// input of frame n + 1, so the loop drains it before that frame.
 void afterRunFrame(int frame);
+
+// Called right before each frame runs: steps the fixed clock by one frame time. Stepping here
+// and not after the frame lets an Application rebuilt by F4 start its timer before the step,
+// so its first frame lasts the fixed time too.
+void beforeRunFrame();

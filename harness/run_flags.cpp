@@ -36,7 +36,16 @@ bool endsWith(const char* text, const char* suffix) {
 bool readFrameTime(const char* text) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(value > 0.0 && value <= maxFrameTime)) return false;
+    if (end == text || *end != '\0' || !(value > 0.0 && value <= maxFrameTime)) {
+        std::fprintf(stderr, "--frame-time: bad value \"%s\"; %s\n", text, usage);
+        return false;
+    }
+    // Shorter frames would step the clock by nothing and last 0 s.
+    if (value * fixedClockFrequency < 1.0) {
+        std::fprintf(stderr, "--frame-time: bad value \"%s\": shorter than the clock's step of %g s\n",
+                     text, 1.0 / fixedClockFrequency);
+        return false;
+    }
     runFlags.fixedFrameTime = static_cast<float>(value);
     return true;
 }
@@ -85,7 +94,7 @@ struct FlagReader {
 };
 
 constexpr FlagReader flagReaders[] = {
-    {"--frame-time", readFrameTime, false}, {"--seed", readSeed, false},
+    {"--frame-time", readFrameTime, true}, {"--seed", readSeed, false},
     {"--frames", readFrameLimit, false},    {"--screenshot", readPicture, false},
     {"--script", readScript, true},
 };

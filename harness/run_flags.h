@@ -24,6 +24,9 @@ struct RunFlags {
 
 extern RunFlags runFlags;
 
+// Counts per second of the fixed clock; a fixed frame time shorter than one count is refused.
+constexpr long long fixedClockFrequency = 1000000;
+
 // False after a bad argument or a bad script line, reported on stderr; the program then
 // ends with exit code 2 before any window opens.
 bool readRunFlags(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include "app_window.h"
+#include "application.h"
 #include "message_loop.h"
 #include "deterministic_run.h"
 #include "run_flags.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 unsigned int fixedSeed() { return 1; }
 
 // The loop as a deterministic run drives it, so the frame limit applies.
-int runLoop() { return runMessageLoop(LoopControls{fixedSeed, afterRunFrame}); }
+int runLoop() { return runMessageLoop(LoopControls{fixedSeed, afterRunFrame, beforeRunFrame}); }
 
 class MessageLoop : public ::testing::Test {
 protected:
@@ -99,6 +101,35 @@ TEST_F(MessageLoop, F4RebuildsTheWindowInTheOtherMode) {
     EXPECT_EQ(runLoop(), 0);
     EXPECT_TRUE(fullscreen);
     EXPECT_EQ(win32SdlWindow(first), nullptr);
+}
+
+std::vector<float> frameTimesSeen;
+
+// Records each frame's measured time, and presses F4 after the first frame.
+void recordFrameTimeAndSwitchOnce(int frame) {
+    if (frame > 0) frameTimesSeen.push_back(application->frameTime);
+    if (frame == 1) win32InjectKey(VK_F4, true);
+    afterRunFrame(frame);
+}
+
+// The Application that F4 rebuilds after frame 2 starts its timer before frame 3's step.
+TEST_F(MessageLoop, WithTheFixedClockEveryFrameLastsTheFixedTimeAcrossF4) {
+    runFlags.deterministic = true;
+    runFlags.fixedFrameTime = 0.02f;
+    runFlags.frameLimit = 4;
+    beginDeterministicRun();
+    ASSERT_TRUE(openWindow());
+    frameTimesSeen.clear();
+    EXPECT_EQ(runMessageLoop(LoopControls{fixedSeed, recordFrameTimeAndSwitchOnce, beforeRunFrame}),
+              0);
+    win32UseSystemClock();
+    win32UseVirtualCursor(false);
+    runFlags.deterministic = false;
+    runFlags.fixedFrameTime = 0.0f;
+    EXPECT_TRUE(fullscreen);
+    ASSERT_EQ(frameTimesSeen.size(), 4u);
+    for (size_t frame = 0; frame < frameTimesSeen.size(); ++frame)
+        EXPECT_FLOAT_EQ(frameTimesSeen[frame], 0.02f) << "frame " << frame + 1;
 }
 
 TEST_F(MessageLoop, FrameLimitEndsTheRunLikeEscape) {

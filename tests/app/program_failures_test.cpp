@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"FlagWithoutValue", nullptr, "--frames", "--frames wants a value"},
         BadArguments{"ZeroFrames", nullptr, "--frames 0", "--frames: bad value"},
         BadArguments{"NegativeFrameTime", nullptr, "--frame-time -1", "--frame-time: bad value"},
+        // Below one step of the fixed clock a frame would last 0 s.
+        BadArguments{"FrameTimeBelowOneClockStep", nullptr, "--frame-time 0.0000004",
+                     "shorter than the clock's step"},
+        BadArguments{"FrameTimeThatIsZeroAsAFloat", nullptr, "--frame-time 1e-50",
+                     "shorter than the clock's step"},
         BadArguments{"SeedNotANumber", nullptr, "--seed x", "--seed: bad value"},
         BadArguments{"PictureWithoutFrame", nullptr, "--screenshot a.png", "--screenshot: bad"},
         BadArguments{"PictureOfUnknownKind", nullptr, "--screenshot 3:a.jpg",
