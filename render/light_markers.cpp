@@ -21,8 +21,6 @@ DWORD channel(float value) {
     return static_cast<DWORD>(scaled);
 }
 
-
-
 void drawMarker(const MarkerSphere& sphere, const Matrix4& camera, const Vec3& position,
                 const ColorRGB& color, float scale) {
     Matrix4 world = markerWorld(camera, position, scale);
