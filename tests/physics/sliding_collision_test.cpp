@@ -131,28 +131,23 @@ TEST(SweepSphere, OverlapIsPushedOutToTouchingInOnePass) {
     EXPECT_EQ(free, (Vec3{0, 3, 0}));
 }
 
+// A wall ahead listed before the floor the sphere overlaps, and a nearer one listed after it:
+// the wall at 0.6 is 0.1 away, less than the floor's push-out of 0.2. Met first, it would stop
+// the head-on movement, and the sphere would stay in the floor.
 TEST(SweepSphere, OverlapIsResolvedBeforeAContactAlongTheWay) {
-    GrowableArray<ContactTriangle> list;
-    appendQuad(list, {1, -10, -10}, {0, 0, 20}, {0, 20, 0});  // listed first
-    list.append(wideFloor);
-    Vec3 p = sweepSphere(list, {3, 0.3f, 0}, {0, 0.3f, 0}, Radius);
-    EXPECT_NEAR(p.y, 0.5f, 1e-5f);
-    EXPECT_GE(p.y, 0.5f);
-    EXPECT_NEAR(p.x, 0.5f, 1e-5f);
-    expectOutsideWall(p, 1.0f);
-}
-
-TEST(SweepSphere, OverlapIsResolvedBeforeAShorterContactListedAfterIt) {
-    // The wall at x = 0.6 is 0.1 away, less than the floor's push-out of 0.2. Met first, it
-    // would stop the head-on movement, and the sphere would stay in the floor.
-    GrowableArray<ContactTriangle> list;
-    list.append(wideFloor);
-    appendQuad(list, {0.6f, -10, -10}, {0, 0, 20}, {0, 20, 0});
-    Vec3 p = sweepSphere(list, {3, 0.3f, 0}, {0, 0.3f, 0}, Radius);
-    EXPECT_NEAR(p.y, 0.5f, 1e-5f);
-    EXPECT_GE(p.y, 0.5f);
-    EXPECT_NEAR(p.x, 0.1f, 1e-5f);
-    expectOutsideWall(p, 0.6f);
+    for (bool wallFirst : {true, false}) {
+        const float wallX = wallFirst ? 1.0f : 0.6f;
+        GrowableArray<ContactTriangle> list, wall;
+        appendQuad(wall, {wallX, -10, -10}, {0, 0, 20}, {0, 20, 0});
+        if (!wallFirst) list.append(wideFloor);
+        for (const ContactTriangle& t : wall) list.append(t);
+        if (wallFirst) list.append(wideFloor);
+        Vec3 p = sweepSphere(list, {3, 0.3f, 0}, {0, 0.3f, 0}, Radius);
+        EXPECT_NEAR(p.y, 0.5f, 1e-5f) << wallX;
+        EXPECT_GE(p.y, 0.5f) << wallX;
+        EXPECT_NEAR(p.x, wallX - Radius, 1e-5f) << wallX;
+        expectOutsideWall(p, wallX);
+    }
 }
 
 TEST(SweepSphere, EndsAfterTenPasses) {
