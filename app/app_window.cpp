@@ -19,6 +19,21 @@ void showError(const char* english, const char* slovak, const char* caption, UIN
     MessageBoxA(nullptr, inLanguage(english, slovak), caption, MB_OK | icon);
 }
 
+void showDeviceFailure(DeviceSetupResult failure) {
+    if (failure == DisplayModeQueryFailed) {
+        showError("Error in GetAdapterDisplayMode.", "Error in GetAdapterDisplayMode.", "ERROR",
+                  MB_ICONWARNING);
+    } else if (language == LanguageSlovak) {
+        // The Slovak box has a caption and icon of its own.
+        MessageBoxA(nullptr,
+                    "Nemozem vytvorit rozhranie pre kreslenie.\r\nPravdepodobne zariadenie nepodporuje "
+                    "pozadovane rozlisenie a rezim.\r\nCreat IDirect3DDevice8 fail.",
+                    "ERROR", MB_OK | MB_ICONWARNING);
+    } else {
+        MessageBoxA(nullptr, "Couldn't create Direct3D device interface.", "Error", MB_OK | MB_ICONERROR);
+    }
+}
+
 bool registerWindowClass() {
     WNDCLASSEXA windowClass;
     ZeroMemory(&windowClass, sizeof windowClass);
@@ -44,7 +59,12 @@ void placeWindow(const RECT& outer) {
 bool createAppWindow(const char* title, int width, int height, int colorBits,
                      bool fullscreenWanted, unsigned int randomSeed) {
     fullscreen = fullscreenWanted;
-    if (!createDirect3DObject()) return false;
+    if (!createDirect3DObject()) {
+        showError("Couldn't initialize Direct3D\nMake sure you have DirectX 8.1 or later installed.",
+                  "Nemozem inicializovat DX8.1\nPravdepodobne DX8.1 nie je spravne nainstalovany",
+                  "Error", MB_ICONERROR);
+        return false;
+    }
 
     if (!registerWindowClass()) {
         destroyAppWindow();
@@ -66,7 +86,14 @@ bool createAppWindow(const char* title, int width, int height, int colorBits,
     if (fullscreen)
         SetWindowLongA(mainWindow, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_SYSMENU));
 
-    if (!createDirect3DDevice(width, height, colorBits)) return false;
+    const DeviceRequest request = {mainWindow, width, height, colorBits, fullscreen, synchronization,
+                                   multisample};
+    const DeviceSetupResult device = createDirect3DDevice(request);
+    if (device != DeviceReady) {
+        destroyAppWindow();
+        showDeviceFailure(device);
+        return false;
+    }
     if (!fullscreen) placeWindow(outer);
     readDeviceCapsAndStates();
 

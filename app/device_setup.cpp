@@ -5,7 +5,6 @@
 
 #include <d3dx8.h>
 
-#include "app_window.h"
 #include "core/device_globals.h"
 #include "core/startup_config.h"
 
@@ -13,10 +12,6 @@ namespace {
 
 // The vertical field of view: pi / 4.
 constexpr float quarterTurn = 3.14159265358979f / 4.0f;
-
-void showDeviceError(const char* english, const char* slovak, const char* caption, UINT icon) {
-    MessageBoxA(nullptr, inLanguage(english, slovak), caption, MB_OK | icon);
-}
 
 D3DFORMAT fullscreenBackBufferFormat(int colorBits, D3DFORMAT displayFormat) {
     switch (colorBits) {
@@ -27,36 +22,36 @@ D3DFORMAT fullscreenBackBufferFormat(int colorBits, D3DFORMAT displayFormat) {
     }
 }
 
-D3DPRESENT_PARAMETERS presentationParameters(int width, int height, int colorBits,
-                                             D3DFORMAT displayFormat) {
+D3DPRESENT_PARAMETERS presentationParameters(const DeviceRequest& request, D3DFORMAT displayFormat) {
     D3DPRESENT_PARAMETERS parameters;
     ZeroMemory(&parameters, sizeof parameters);
-    if (fullscreen) {
-        parameters.BackBufferWidth = static_cast<UINT>(width);
-        parameters.BackBufferHeight = static_cast<UINT>(height);
-        parameters.BackBufferFormat = fullscreenBackBufferFormat(colorBits, displayFormat);
+    if (request.fullscreen) {
+        parameters.BackBufferWidth = static_cast<UINT>(request.width);
+        parameters.BackBufferHeight = static_cast<UINT>(request.height);
+        parameters.BackBufferFormat = fullscreenBackBufferFormat(request.colorBits, displayFormat);
         parameters.FullScreen_PresentationInterval =
-            synchronization ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+            request.synchronization ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
     } else {
         RECT client;
-        GetClientRect(mainWindow, &client);
+        GetClientRect(request.window, &client);
         parameters.BackBufferWidth = static_cast<UINT>(client.right - client.left);
         parameters.BackBufferHeight = static_cast<UINT>(client.bottom - client.top);
         parameters.BackBufferFormat = displayFormat;
     }
     parameters.BackBufferCount = 1;
-    parameters.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(multisample);
+    parameters.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(request.multisample);
     parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = mainWindow;
-    parameters.Windowed = !fullscreen;
+    parameters.hDeviceWindow = request.window;
+    parameters.Windowed = !request.fullscreen;
     parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = colorBits == 16 || colorBits == 24 ? D3DFMT_D16 : D3DFMT_D24X8;
+    parameters.AutoDepthStencilFormat =
+        request.colorBits == 16 || request.colorBits == 24 ? D3DFMT_D16 : D3DFMT_D24X8;
     return parameters;
 }
 
-bool createDevice(D3DPRESENT_PARAMETERS& parameters, DWORD vertexProcessing) {
+bool createDevice(HWND window, D3DPRESENT_PARAMETERS& parameters, DWORD vertexProcessing) {
     d3dDevice = nullptr;
-    HRESULT result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mainWindow,
+    HRESULT result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                             vertexProcessing, &parameters, &d3dDevice);
     if (SUCCEEDED(result) && d3dDevice) return true;
     // A failed call may still have left a device behind.
@@ -69,36 +64,21 @@ bool createDevice(D3DPRESENT_PARAMETERS& parameters, DWORD vertexProcessing) {
 
 bool createDirect3DObject() {
     direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    if (direct3d) return true;
-    showDeviceError("Couldn't initialize Direct3D\nMake sure you have DirectX 8.1 or later installed.",
-                    "Nemozem inicializovat DX8.1\nPravdepodobne DX8.1 nie je spravne nainstalovany",
-                    "Error", MB_ICONERROR);
-    return false;
+    return direct3d != nullptr;
 }
 
-bool createDirect3DDevice(int width, int height, int colorBits) {
+DeviceSetupResult createDirect3DDevice(const DeviceRequest& request) {
     D3DDISPLAYMODE displayMode;
-    if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &displayMode))) {
-        destroyAppWindow();
-        MessageBoxA(nullptr, "Error in GetAdapterDisplayMode.", "ERROR", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    D3DPRESENT_PARAMETERS parameters = presentationParameters(width, height, colorBits, displayMode.Format);
-    if (createDevice(parameters, D3DCREATE_HARDWARE_VERTEXPROCESSING)) return true;
-    D3DPRESENT_PARAMETERS fallback = presentationParameters(width, height, colorBits, displayMode.Format);
-    if (createDevice(fallback, D3DCREATE_SOFTWARE_VERTEXPROCESSING)) {
-        vertexShaderUsage = D3DUSAGE_SOFTWAREPROCESSING;
-        return true;
-    }
-    destroyAppWindow();
-    if (language == LanguageSlovak)
-        MessageBoxA(nullptr,
-                    "Nemozem vytvorit rozhranie pre kreslenie.\r\nPravdepodobne zariadenie nepodporuje "
-                    "pozadovane rozlisenie a rezim.\r\nCreat IDirect3DDevice8 fail.",
-                    "ERROR", MB_OK | MB_ICONWARNING);
-    else
-        MessageBoxA(nullptr, "Couldn't create Direct3D device interface.", "Error", MB_OK | MB_ICONERROR);
-    return false;
+    if (FAILED(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &displayMode)))
+        return DisplayModeQueryFailed;
+    D3DPRESENT_PARAMETERS parameters = presentationParameters(request, displayMode.Format);
+    if (createDevice(request.window, parameters, D3DCREATE_HARDWARE_VERTEXPROCESSING))
+        return DeviceReady;
+    D3DPRESENT_PARAMETERS fallback = presentationParameters(request, displayMode.Format);
+    if (!createDevice(request.window, fallback, D3DCREATE_SOFTWARE_VERTEXPROCESSING))
+        return DeviceCreationFailed;
+    vertexShaderUsage = D3DUSAGE_SOFTWAREPROCESSING;
+    return DeviceReady;
 }
 
 void readDeviceCapsAndStates() {

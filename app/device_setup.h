@@ -2,13 +2,29 @@
 // presentation parameters and the device, its capabilities, the projection and the device state.
 #pragma once
 
-// Direct3DCreate8; on failure shows its message and returns false.
+#include <windows.h>
+
+// What the device is created for: the window, the size and colour depth asked for, and how
+// it presents.
+struct DeviceRequest {
+    HWND window;
+    int width;
+    int height;
+    int colorBits;
+    bool fullscreen;
+    bool synchronization;
+    int multisample;
+};
+
+enum DeviceSetupResult { DeviceReady, DisplayModeQueryFailed, DeviceCreationFailed };
+
+// Direct3DCreate8; false when there is none.
 bool createDirect3DObject();
 
-// Presentation parameters from the display mode and the configuration, then the device
-// (hardware vertex processing, else software). On failure tears the window down with
-// destroyAppWindow, shows its message and returns false.
-bool createDirect3DDevice(int width, int height, int colorBits);
+// Presentation parameters from the display mode and the request, then the device (hardware
+// vertex processing, else software). Shows nothing and tears nothing down on failure: the
+// window building does both.
+DeviceSetupResult createDirect3DDevice(const DeviceRequest& request);
 
 // Reads deviceCaps and sets the render states every new device needs.
 void readDeviceCapsAndStates();

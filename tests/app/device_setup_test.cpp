@@ -1,5 +1,5 @@
 // The device steps of window building: presentation parameters, the software fallback, the
-// failure messages in both languages, and the fixed device state.
+// start-up failure messages in both languages, and the fixed device state.
 #include "device_setup.h"
 
 #include <d3d8_hooks.h>
@@ -45,6 +45,11 @@ protected:
         language = LanguageEnglish;
         if (mainWindow) destroyAppWindow();
     }
+
+    // 800 x 600 asked for; in a window the client size of 320 x 200 wins.
+    static DeviceRequest request(int colorBits, bool inFullscreen = false, bool synchronized = false) {
+        return DeviceRequest{mainWindow, 800, 600, colorBits, inFullscreen, synchronized, 0};
+    }
 };
 
 struct ParameterCase {
@@ -56,7 +61,7 @@ class WindowedParameters : public DeviceSetup, public ::testing::WithParamInterf
 
 TEST_P(WindowedParameters, FollowTheClientSizeAndTheDisplayFormat) {
     const ParameterCase& c = GetParam();
-    ASSERT_TRUE(createDirect3DDevice(800, 600, c.colorBits));
+    ASSERT_EQ(createDirect3DDevice(request(c.colorBits)), DeviceReady);
     D3DDISPLAYMODE mode;
     direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
     const D3DPRESENT_PARAMETERS p = d3d8PresentationParameters(d3dDevice);
@@ -79,60 +84,85 @@ INSTANTIATE_TEST_SUITE_P(ColorBits, WindowedParameters,
 
 TEST_F(DeviceSetup, HardwareRefusalFallsBackToSoftwareProcessing) {
     d3d8RefuseDeviceCreation(D3DCREATE_HARDWARE_VERTEXPROCESSING);
-    ASSERT_TRUE(createDirect3DDevice(800, 600, 16));
+    ASSERT_EQ(createDirect3DDevice(request(16)), DeviceReady);
     EXPECT_NE(d3dDevice, nullptr);
     EXPECT_EQ(vertexShaderUsage, static_cast<DWORD>(D3DUSAGE_SOFTWAREPROCESSING));
 }
 
-struct FailureCase {
-    Language language;
-    const char* text;
-    const char* caption;
-};
-
-class DeviceFailure : public DeviceSetup, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(DeviceFailure, TearsTheWindowDownAndShowsTheDeviceMessage) {
-    const FailureCase& c = GetParam();
-    language = c.language;
+TEST_F(DeviceSetup, RefusedDeviceIsReportedWithoutAMessage) {
     d3d8RefuseDeviceCreation(D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(createDirect3DDevice(800, 600, 32));
-    const std::string shown = ::testing::internal::GetCapturedStderr();
-    // The message box log writes line breaks without their carriage returns.
-    std::string text = c.text;
-    std::erase(text, '\r');
-    EXPECT_NE(shown.find(text), std::string::npos) << shown;
-    EXPECT_NE(shown.find(c.caption), std::string::npos) << shown;
+    EXPECT_EQ(createDirect3DDevice(request(32)), DeviceCreationFailed);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(d3dDevice, nullptr);
-    EXPECT_EQ(direct3d, nullptr);
-    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_NE(mainWindow, nullptr);
     EXPECT_EQ(vertexShaderUsage, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, DeviceFailure,
-    ::testing::Values(FailureCase{LanguageEnglish, "Couldn't create Direct3D device interface.", "Error"},
-                      FailureCase{LanguageSlovak,
-                                  "Nemozem vytvorit rozhranie pre kreslenie.\r\nPravdepodobne zariadenie "
-                                  "nepodporuje pozadovane rozlisenie a rezim.\r\nCreat IDirect3DDevice8 fail.",
-                                  "ERROR"}));
+struct FailureCase {
+    const char* name;
+    Language language;
+    bool noDirect3D;
+    const char* shown;  // caption: text, as the message box log writes it
+};
 
-TEST_F(DeviceSetup, MissingDirect3DShowsItsMessageInTheLanguage) {
-    releaseDirect3DDevice();
-    d3d8RefuseDirect3DCreation(true);
-    language = LanguageSlovak;
+// No window or class exists before; the window building makes both.
+class WindowBuildFailure : public ::testing::TestWithParam<FailureCase> {
+protected:
+    void SetUp() override {
+        win32SetAutoAnswerMessageBoxes(true);
+        vertexShaderUsage = 0;
+    }
+    void TearDown() override {
+        d3d8RefuseDeviceCreation(0);
+        d3d8RefuseDirect3DCreation(false);
+        language = LanguageEnglish;
+    }
+};
+
+TEST_P(WindowBuildFailure, TearsEverythingDownAndShowsItsMessageOnce) {
+    const FailureCase& c = GetParam();
+    language = c.language;
+    d3d8RefuseDirect3DCreation(c.noDirect3D);
+    d3d8RefuseDeviceCreation(D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(createDirect3DObject());
+    EXPECT_FALSE(createAppWindow(windowTitle, 320, 200, 32, false, 1));
     const std::string shown = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("Nemozem inicializovat DX8.1\nPravdepodobne DX8.1 nie je spravne nainstalovany"),
-              std::string::npos)
-        << shown;
+    // The message box log writes line breaks without their carriage returns.
+    std::string expected = c.shown;
+    std::erase(expected, '\r');
+    const size_t at = shown.find(expected + "\n");
+    EXPECT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.find(expected + "\n", at + 1), std::string::npos) << shown;
+    EXPECT_EQ(d3dDevice, nullptr);
     EXPECT_EQ(direct3d, nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(application, nullptr);
+    EXPECT_EQ(vertexShaderUsage, 0u);
+    // The class is gone: it registers again.
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = plainWindowProc;
+    windowClass.lpszClassName = "DX";
+    EXPECT_NE(RegisterClassExA(&windowClass), 0);
+    UnregisterClassA("DX", nullptr);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowBuildFailure,
+    ::testing::Values(
+        FailureCase{"NoDirect3DEnglish", LanguageEnglish, true,
+                    "Error: Couldn't initialize Direct3D\nMake sure you have DirectX 8.1 or later installed."},
+        FailureCase{"NoDirect3DSlovak", LanguageSlovak, true,
+                    "Error: Nemozem inicializovat DX8.1\nPravdepodobne DX8.1 nie je spravne nainstalovany"},
+        FailureCase{"NoDeviceEnglish", LanguageEnglish, false, "Error: Couldn't create Direct3D device interface."},
+        FailureCase{"NoDeviceSlovak", LanguageSlovak, false,
+                    "ERROR: Nemozem vytvorit rozhranie pre kreslenie.\r\nPravdepodobne zariadenie "
+                    "nepodporuje pozadovane rozlisenie a rezim.\r\nCreat IDirect3DDevice8 fail."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DeviceSetup, DeviceStateAfterSetup) {
-    ASSERT_TRUE(createDirect3DDevice(800, 600, 32));
+    ASSERT_EQ(createDirect3DDevice(request(32)), DeviceReady);
     readDeviceCapsAndStates();
     EXPECT_EQ(deviceCaps.MaxSimultaneousTextures, 8u);
     setupDeviceState();
