@@ -16,6 +16,10 @@ void d3d8RefuseDeviceCreation(DWORD behaviorFlags);
 // On: Direct3DCreate8 returns null.
 void d3d8RefuseDirect3DCreation(bool refuse);
 
+// Devices created from now on report this pixel shader version in their caps (a
+// D3DPS_VERSION value); 0 reports the version the layer translates, 1.4.
+void d3d8ReportPixelShaderVersion(DWORD version);
+
 // The presentation parameters a device of this layer was created with, as CreateDevice
 // completed them; zeros for anything else.
 D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device);

@@ -12,6 +12,7 @@
 namespace {
 
 bool refuseDirect3D = false;
+DWORD reportedPixelShaderVersion = 0;
 
 bool hasAnisotropicFiltering() {
   return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
@@ -47,6 +48,8 @@ bool probeCaps(D3DCAPS8& caps) {
 }  // namespace
 
 void d3d8RefuseDirect3DCreation(bool refuse) { refuseDirect3D = refuse; }
+
+void d3d8ReportPixelShaderVersion(DWORD version) { reportedPixelShaderVersion = version; }
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
   if (sdkVersion != D3D_SDK_VERSION || refuseDirect3D) return nullptr;
@@ -179,6 +182,6 @@ void readDeviceCaps(D3DCAPS8& caps) {
   const int fitting = maxVertexUniforms / 4 - 16;
   caps.MaxVertexShaderConst = static_cast<DWORD>(fitting >= VertexConstantCount ? VertexConstantCount
                                                  : fitting > 96 ? fitting : 96);
-  caps.PixelShaderVersion = D3DPS_VERSION(1, 4);
+  caps.PixelShaderVersion = reportedPixelShaderVersion ? reportedPixelShaderVersion : D3DPS_VERSION(1, 4);
   caps.MaxPixelShaderValue = 8;
 }

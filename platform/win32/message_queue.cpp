@@ -14,6 +14,7 @@ bool quitPosted = false;
 int quitCode = 0;
 Uint32 heldButtons = 0;  // SDL button mask, real and injected
 bool injectedKeyDown[256] = {};
+int powerSavingRequests = 0;
 
 bool matches(const MSG& msg, HWND window, UINT first, UINT last) {
     if (window && msg.hwnd != window) return false;
@@ -184,12 +185,18 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                 case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); break;
                 case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); break;
                 case SC_MAXIMIZE: ShowWindow(hWnd, SW_MAXIMIZE); break;
+                case SC_SCREENSAVE:
+                case SC_MONITORPOWER: ++powerSavingRequests; break;
                 default: break;
             }
             return 0;
         default:
             return 0;
     }
+}
+
+int win32PowerSavingRequests() {
+    return powerSavingRequests;
 }
 
 void win32InjectKey(int virtualKey, bool down) {

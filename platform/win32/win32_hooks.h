@@ -35,6 +35,10 @@ void win32InjectMouseMove(int dx, int dy);
 // WM_CLOSE, as a click on the close box would send.
 void win32InjectClose();
 
+// How many SC_SCREENSAVE and SC_MONITORPOWER commands reached DefWindowProcA: there the
+// platform would start the screen saver or let the monitor sleep.
+int win32PowerSavingRequests();
+
 // On: the cursor position lives only in this layer (SetCursorPos and injected motion move it,
 // the real mouse does not). Always on without a display.
 void win32UseVirtualCursor(bool on);

@@ -82,6 +82,42 @@ INSTANTIATE_TEST_SUITE_P(ColorBits, WindowedParameters,
                          ::testing::Values(ParameterCase{16, D3DFMT_D16}, ParameterCase{24, D3DFMT_D16},
                                            ParameterCase{32, D3DFMT_D24X8}, ParameterCase{15, D3DFMT_D24X8}));
 
+struct FullscreenCase {
+    const char* name;
+    int colorBits;
+    bool synchronized;
+    D3DFORMAT backFormat;  // D3DFMT_UNKNOWN: the display's format
+    D3DFORMAT depthFormat;
+    UINT interval;
+};
+
+class FullscreenParameters : public DeviceSetup, public ::testing::WithParamInterface<FullscreenCase> {};
+
+TEST_P(FullscreenParameters, FollowTheRequestedSizeDepthAndSynchronization) {
+    const FullscreenCase& c = GetParam();
+    ASSERT_EQ(createDirect3DDevice(request(c.colorBits, true, c.synchronized)), DeviceReady);
+    const D3DPRESENT_PARAMETERS p = d3d8PresentationParameters(d3dDevice);
+    D3DDISPLAYMODE mode;
+    direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+    EXPECT_EQ(p.BackBufferWidth, 800u);
+    EXPECT_EQ(p.BackBufferHeight, 600u);
+    EXPECT_EQ(p.BackBufferFormat, c.backFormat == D3DFMT_UNKNOWN ? mode.Format : c.backFormat);
+    EXPECT_EQ(p.AutoDepthStencilFormat, c.depthFormat);
+    EXPECT_EQ(p.FullScreen_PresentationInterval, c.interval);
+    EXPECT_FALSE(p.Windowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullscreenParameters,
+    ::testing::Values(
+        FullscreenCase{"Bits16", 16, false, D3DFMT_R5G6B5, D3DFMT_D16, D3DPRESENT_INTERVAL_IMMEDIATE},
+        FullscreenCase{"Bits24Synchronized", 24, true, D3DFMT_R8G8B8, D3DFMT_D16, D3DPRESENT_INTERVAL_ONE},
+        FullscreenCase{"Bits32", 32, false, D3DFMT_X8R8G8B8, D3DFMT_D24X8, D3DPRESENT_INTERVAL_IMMEDIATE},
+        FullscreenCase{"Bits32Synchronized", 32, true, D3DFMT_X8R8G8B8, D3DFMT_D24X8, D3DPRESENT_INTERVAL_ONE},
+        FullscreenCase{"Bits15TakeTheDisplayFormat", 15, false, D3DFMT_UNKNOWN, D3DFMT_D24X8,
+                       D3DPRESENT_INTERVAL_IMMEDIATE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DeviceSetup, HardwareRefusalFallsBackToSoftwareProcessing) {
     d3d8RefuseDeviceCreation(D3DCREATE_HARDWARE_VERTEXPROCESSING);
     ASSERT_EQ(createDirect3DDevice(request(16)), DeviceReady);

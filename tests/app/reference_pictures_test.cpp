@@ -70,7 +70,11 @@ const ReferenceRun referenceRuns[] = {
      {{1, "menu_english"}, {10, "menu_slovak"}},
      10},
     {"HelpWithStatistics", hideMenu + press(3, "T") + "5 key H down\n", {{7, "help"}}, 7},
-    {"WalkAndTurn", hideMenu + "3 key W down\n40 key W up\n41 mouse 240 0\n", {{45, "walk"}}, 45},
+    // Wire frame shows whether back faces are culled.
+    {"WalkAndTurn",
+     hideMenu + "3 key W down\n40 key W up\n41 mouse 240 0\n" + press(46, "P"),
+     {{45, "walk"}, {48, "walk_wire_frame"}},
+     48},
 };
 
 class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};

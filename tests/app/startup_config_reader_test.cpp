@@ -56,7 +56,7 @@ const ConfigCase configCases[] = {
     {"BlanksInsideTheNumber", "width = 1 024\n",
      with(builtIn, [](Expected& e) { e.width = 1024; })},
     {"KeyBlanksAndCase", "Color Bit=32\n", with(builtIn, [](Expected& e) { e.colorBits = 32; })},
-    {"TabsAnywhere", "\twidth\t=\t8\t00\t\n", builtIn},
+    {"TabsAnywhere", "\twidth\t=\t1\t024\t\n", with(builtIn, [](Expected& e) { e.width = 1024; })},
     {"CommentAfterValue", "width=1024 / full HD later\n",
      with(builtIn, [](Expected& e) { e.width = 1024; })},
     {"SlashCutsTheNumber", "width=10/24\n", with(builtIn, [](Expected& e) { e.width = 10; })},

@@ -3,8 +3,10 @@
 #include "core/input_state.h"
 
 #include <gtest/gtest.h>
+#include <win32_hooks.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -103,6 +105,29 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowProcActivate,
                                            ActivateCase{WA_INACTIVE, 0, true},
                                            ActivateCase{WA_ACTIVE, 0, true},
                                            ActivateCase{WA_CLICKACTIVE, 0, true}));
+
+struct SystemCommandCase {
+    const char* name;
+    WPARAM command;
+};
+
+class WindowProcPowerSaving : public WindowProc, public ::testing::WithParamInterface<SystemCommandCase> {};
+
+TEST_P(WindowProcPowerSaving, NeverReachesTheDefaultProcedure) {
+    const int before = win32PowerSavingRequests();
+    EXPECT_EQ(windowProc(nullptr, WM_SYSCOMMAND, GetParam().command, 0), 0);
+    EXPECT_EQ(win32PowerSavingRequests(), before);
+    // The default procedure itself would have let the screen sleep.
+    DefWindowProcA(nullptr, WM_SYSCOMMAND, GetParam().command, 0);
+    EXPECT_EQ(win32PowerSavingRequests(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowProcPowerSaving,
+                         ::testing::Values(SystemCommandCase{"ScreenSaver", SC_SCREENSAVE},
+                                           SystemCommandCase{"MonitorPower", SC_MONITORPOWER},
+                                           // The system's own low four bits do not matter.
+                                           SystemCommandCase{"MonitorPowerLowBits", SC_MONITORPOWER | 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowProc, CloseAsksTheLoopToQuitWithCodeZero) {
     EXPECT_EQ(windowProc(nullptr, WM_CLOSE, 0, 0), 0);
