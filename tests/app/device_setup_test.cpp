@@ -8,6 +8,7 @@
 #include <win32_hooks.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "app_window.h"
@@ -57,6 +58,10 @@ struct ParameterCase {
     D3DFORMAT depthFormat;
 };
 
+void PrintTo(const ParameterCase& c, std::ostream* out) {
+    *out << c.colorBits << " colour bits";
+}
+
 class WindowedParameters : public DeviceSetup, public ::testing::WithParamInterface<ParameterCase> {};
 
 TEST_P(WindowedParameters, FollowTheClientSizeAndTheDisplayFormat) {
@@ -90,6 +95,10 @@ struct FullscreenCase {
     D3DFORMAT depthFormat;
     UINT interval;
 };
+
+void PrintTo(const FullscreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FullscreenParameters : public DeviceSetup, public ::testing::WithParamInterface<FullscreenCase> {};
 
@@ -141,6 +150,10 @@ struct FailureCase {
     bool noDirect3D;
     const char* shown;  // caption: text, as the message box log writes it
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // No window or class exists before; the window building makes both.
 class WindowBuildFailure : public ::testing::TestWithParam<FailureCase> {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ struct GoodLine {
     int first;
     int second;
 };
+
+void PrintTo(const GoodLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.line));
+}
 
 class ScriptGoodLine : public ::testing::TestWithParam<GoodLine> {};
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -143,6 +144,10 @@ struct FailureCase {
     Language language;
     const char* text;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << (c.language == LanguageEnglish ? "English" : "Slovak");
+}
 
 class WindowClassFailure : public MessageLoop, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -41,6 +42,10 @@ struct ConfigCase {
     std::string content;
     Expected expected;
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string junk() {
     std::string bytes;
@@ -184,6 +189,10 @@ struct SplitCase {
     const char* key;
     const char* value;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.line));
+}
 
 class SplitConfigLine : public ::testing::TestWithParam<SplitCase> {};
 

@@ -6,6 +6,7 @@
 #include <win32_hooks.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,6 +26,10 @@ struct SlotCase {
     int slot;
     unsigned char value;
 };
+
+void PrintTo(const SlotCase& c, std::ostream* out) {
+    *out << "message 0x" << std::hex << c.message << " wParam 0x" << c.wParam;
+}
 
 class WindowProcSlot : public WindowProc, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -60,6 +65,10 @@ struct WheelCase {
     bool down;
 };
 
+void PrintTo(const WheelCase& c, std::ostream* out) {
+    *out << "delta " << c.delta;
+}
+
 class WindowProcWheel : public WindowProc, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P(WindowProcWheel, SetsASlotOnlyForExactlyOneNotch) {
@@ -90,6 +99,10 @@ struct ActivateCase {
     bool active;
 };
 
+void PrintTo(const ActivateCase& c, std::ostream* out) {
+    *out << "state " << c.state << " minimised " << c.minimized;
+}
+
 class WindowProcActivate : public WindowProc, public ::testing::WithParamInterface<ActivateCase> {};
 
 TEST_P(WindowProcActivate, OnlyTheMinimisedFlagDecides) {
@@ -110,6 +123,10 @@ struct SystemCommandCase {
     const char* name;
     WPARAM command;
 };
+
+void PrintTo(const SystemCommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WindowProcPowerSaving : public WindowProc, public ::testing::WithParamInterface<SystemCommandCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,10 @@ struct Case {
     int digits;
     const char* expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.value << " with " << c.digits << " digits";
+}
 
 class FormatGeneral : public ::testing::TestWithParam<Case> {};
 
