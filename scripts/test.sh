@@ -18,9 +18,9 @@ sanitized="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$sanitized"
-# Resident sizes mean nothing under AddressSanitizer (its quarantine holds freed memory); those
-# tests run in the first build only.
-residentSizeTests="DoesNotGrowMemory|KeepTheResidentSizeFlat"
+# Resident and heap sizes mean nothing under AddressSanitizer (its quarantine holds freed memory; its
+# allocator is its own); those tests run in the first build only.
+residentSizeTests="DoesNotGrowMemory|HoldNoMoreHeapNorGlObjects"
 # Graphics drivers keep memory to the end; with their libraries kept loaded the leak checker
 # still sees it referenced.
 (cd "$sanitized" &&

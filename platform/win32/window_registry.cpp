@@ -29,8 +29,8 @@ bool isDriver(const char* name, const char* wanted) {
 
 bool startVideo() {
     if (videoStarted()) return true;
-    // Ctrl+C should end the process as it does for a Windows program, not become an event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's own handlers turn Ctrl+C and SIGTERM into its quit event, which the message queue
+    // delivers as the platform delivers a close request.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::atexit(SDL_Quit);
     return true;
@@ -38,6 +38,12 @@ bool startVideo() {
 
 bool videoStarted() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+bool unseenWithoutAsking() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return videoStarted() && withoutDisplay() && !isDriver(asked, "offscreen") &&
+           !isDriver(asked, "dummy");
 }
 
 bool withoutDisplay() {

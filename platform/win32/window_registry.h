@@ -38,6 +38,9 @@ bool videoStarted();
 // No real display: the offscreen or dummy video driver. Message boxes must not block then and
 // the cursor can only be virtual.
 bool withoutDisplay();
+// With no display SDL falls back to a driver that shows nothing: true when that happened
+// without the offscreen or dummy driver being asked for.
+bool unseenWithoutAsking();
 
 WindowClassRecord* findClass(LPCSTR nameOrAtom, HINSTANCE instance);
 WindowClassRecord* addClass(const WindowClassRecord& record);

@@ -161,7 +161,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             HWND /*hWndParent*/, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID /*lpParam*/) {
     const WindowClassRecord* windowClass = findClass(lpClassName, hInstance);
-    if (!windowClass || !startVideo()) return nullptr;
+    // The platform fails to make a window where there is no display; running unseen must be
+    // asked for.
+    if (!windowClass || !startVideo() || unseenWithoutAsking()) return nullptr;
     DWORD style = dwStyle & ~(WS_VISIBLE | WS_MINIMIZE);
     RECT frame = frameOf(style, hMenu != nullptr, dwExStyle);
     const long long outerLeft = X == CW_USEDEFAULT ? defaultOuterLeft : X;

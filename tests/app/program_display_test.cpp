@@ -1,0 +1,44 @@
+// Started where there is no display, without asking for the offscreen or dummy driver, the
+// program cannot make its window, as on the platform, instead of running unseen.
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Unsets a variable for the life of the object.
+class WithoutVariable {
+public:
+    explicit WithoutVariable(const char* name) : name(name) {
+        const char* value = std::getenv(name);
+        if (value) saved = value, wasSet = true;
+        unsetenv(name);
+    }
+    ~WithoutVariable() {
+        if (wasSet) setenv(name, saved.c_str(), 1);
+    }
+
+private:
+    const char* name;
+    std::string saved;
+    bool wasSet = false;
+};
+
+TEST(ProgramWithoutDisplay, FailsToMakeItsWindowUnlessRunningUnseenWasAsked) {
+    const WithoutVariable driver("SDL_VIDEODRIVER"), x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    TempFolder folder;
+    folder.copyShippedData();
+    // The frame limit only bounds a run that wrongly went on unseen.
+    const ProgramRun run = runProgram(folder.path(), "--frame-time 0.02 --frames 5");
+    EXPECT_NE(run.errors.find("Window Creation Error."), std::string::npos) << run.errors;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ProgramRun asked = runProgram(folder.path(), "--frame-time 0.02 --frames 5");
+    EXPECT_EQ(asked.exitCode, 0) << asked.errors;
+    EXPECT_EQ(asked.errors.find("Window Creation Error."), std::string::npos) << asked.errors;
+}
+
+}  // namespace
