@@ -1,15 +1,20 @@
 // Clearing, presenting and the front-buffer copy.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "device_fixture.h"
 
 namespace {
 
 struct ClearCase {
+  const char* name;
   D3DFORMAT backBuffer;
   D3DCOLOR color;
   uint32_t expected;  // as the front buffer holds it: opaque, quantised to the back buffer
 };
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
 
 class ClearColors : public ::testing::TestWithParam<ClearCase> {};
 
@@ -26,11 +31,12 @@ TEST_P(ClearColors, FrontBufferHoldsTheClearedColourAfterPresent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ClearColors,
-                         ::testing::Values(ClearCase{D3DFMT_X8R8G8B8, 0xFF000000, 0xFF000000},
-                                           ClearCase{D3DFMT_X8R8G8B8, 0x00123456, 0xFF123456},
-                                           ClearCase{D3DFMT_A8R8G8B8, 0xFFFF8000, 0xFFFF8000},
-                                           ClearCase{D3DFMT_R5G6B5, 0xFFFFFFFF, 0xFFFFFFFF},
-                                           ClearCase{D3DFMT_R5G6B5, 0xFFFF0000, 0xFFFF0000}));
+                         ::testing::Values(ClearCase{"X8R8G8B8Black", D3DFMT_X8R8G8B8, 0xFF000000, 0xFF000000},
+                                           ClearCase{"X8R8G8B8TransparentTurnsOpaque", D3DFMT_X8R8G8B8, 0x00123456, 0xFF123456},
+                                           ClearCase{"A8R8G8B8Orange", D3DFMT_A8R8G8B8, 0xFFFF8000, 0xFFFF8000},
+                                           ClearCase{"R5G6B5White", D3DFMT_R5G6B5, 0xFFFFFFFF, 0xFFFFFFFF},
+                                           ClearCase{"R5G6B5Red", D3DFMT_R5G6B5, 0xFFFF0000, 0xFFFF0000}),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
 
 TEST(ClearRectangles, ClearOnlyInsideTheRectanglesCountedFromTheTop) {
   DeviceFixture fixture;

@@ -2,6 +2,8 @@
 // lights, depth, blending and culling with the platform's winding.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "device_fixture.h"
 #include "texture_helpers.h"
 
@@ -217,10 +219,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
 
 struct CullCase {
+  const char* name;
   DWORD mode;
   bool clockwiseOnScreen;
   bool drawn;
 };
+
+void PrintTo(const CullCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
 
 class Culling : public FixedFunction, public ::testing::WithParamInterface<CullCase> {};
 
@@ -241,9 +248,13 @@ TEST_P(Culling, FollowsThePlatformsWindingOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Culling,
-                         ::testing::Values(CullCase{D3DCULL_NONE, true, true}, CullCase{D3DCULL_NONE, false, true},
-                                           CullCase{D3DCULL_CW, true, false}, CullCase{D3DCULL_CW, false, true},
-                                           CullCase{D3DCULL_CCW, true, true}, CullCase{D3DCULL_CCW, false, false}));
+                         ::testing::Values(CullCase{"NoneClockwise", D3DCULL_NONE, true, true},
+                                           CullCase{"NoneCounterClockwise", D3DCULL_NONE, false, true},
+                                           CullCase{"CwClockwise", D3DCULL_CW, true, false},
+                                           CullCase{"CwCounterClockwise", D3DCULL_CW, false, true},
+                                           CullCase{"CcwClockwise", D3DCULL_CCW, true, true},
+                                           CullCase{"CcwCounterClockwise", D3DCULL_CCW, false, false}),
+                         [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
   fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);

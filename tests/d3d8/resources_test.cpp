@@ -3,6 +3,8 @@
 #include <d3d8_hooks.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <fstream>
 
@@ -24,6 +26,8 @@ struct FormatCase {
   uint32_t rgb;      // what sampling gives, 0xRRGGBB
   uint32_t alpha;    // and its alpha
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
 class TextureFormats : public ::testing::TestWithParam<FormatCase> {};
 

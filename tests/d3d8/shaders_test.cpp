@@ -3,6 +3,8 @@
 #include <d3dx8.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 #include "device_fixture.h"
@@ -15,6 +17,8 @@ struct BadShaderCase {
   std::vector<DWORD> declaration;
   std::vector<DWORD> tokens;
 };
+
+void PrintTo(const BadShaderCase& c, std::ostream* out) { *out << c.name; }
 
 class BadShaders : public ::testing::TestWithParam<BadShaderCase> {};
 

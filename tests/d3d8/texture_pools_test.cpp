@@ -2,6 +2,8 @@
 // its refusals.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "device_fixture.h"
@@ -65,6 +67,8 @@ struct LockCase {
   HRESULT expected;
 };
 
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
 class TextureLocks : public TexturePools, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(TextureLocks, LockOnlyWhereTheProcessorReachesTheTexels) {
@@ -97,6 +101,8 @@ struct UpdateCase {
   TextureSpec destination;
   HRESULT expected;
 };
+
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.name; }
 
 class UpdateRefusals : public TexturePools, public ::testing::WithParamInterface<UpdateCase> {};
 
