@@ -23,15 +23,16 @@ bool decodeWithLibrary(jpeg_decompress_struct& info, JpegErrors& errors,
   const uint32_t components = uint32_t(info.output_components);
   if (components != (grey ? 1u : 3u)) return false;
 
+  row.resize(size_t(info.output_width) * components);
+  JSAMPROW rows[1] = {row.data()};
+  // The first row is decoded before the picture is allocated (and zeroed): a file whose data
+  // ends after its header costs no more than the header, whatever size it claims.
+  if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
   allocateImage(image, info.output_width, info.output_height, 1);
   image.fileKind = SourceFileKind::Jpg;
   image.mipLevelsInFile = 1;
   image.sourceFormat = grey ? SourceFormat::L8 : SourceFormat::R8G8B8;
-  row.resize(size_t(image.width) * components);
-  while (info.output_scanline < info.output_height) {
-    const uint32_t y = info.output_scanline;
-    JSAMPROW rows[1] = {row.data()};
-    if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
+  for (uint32_t y = 0;; ++y) {
     uint8_t* target = image.pixel(0, 0, y);
     for (uint32_t x = 0; x < image.width; ++x, target += 4) {
       const uint8_t* source = row.data() + x * components;
@@ -40,6 +41,8 @@ bool decodeWithLibrary(jpeg_decompress_struct& info, JpegErrors& errors,
       target[2] = source[grey ? 0 : 2];
       target[3] = 0xFF;
     }
+    if (info.output_scanline == info.output_height) break;
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
   }
   jpeg_finish_decompress(&info);
   return true;

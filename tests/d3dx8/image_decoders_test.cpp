@@ -2,6 +2,8 @@
 // files they must refuse without reading past the data.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -338,6 +340,23 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"JpegZeroSize", [] { return jpegWithSize(0, 8); }},
         RejectCase{"JpegNoFrame", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xD9}; }}),
     [](const testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
+
+long peakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(JpegDecoder, DataEndingAfterTheHeaderCostsNoMoreThanTheHeader) {
+  // An 8 x 8 file whose header claims the most pixels the limits allow (256 MB decoded),
+  // without its end marker: the data ends in the first row.
+  Bytes file = withJpegFrameSize(jpegFile(patternPicture(8, 8), true), 16384, 4096);
+  file.resize(file.size() - 2);
+  const long before = peakResidentKilobytes();
+  DecodedImage image;
+  EXPECT_FALSE(decodeImageFile(file.data(), file.size(), image));
+  EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+}
 
 TEST(Decoders, EveryTruncationOfAValidFileIsRefused) {
   const std::vector<std::pair<std::string, Bytes>> files = {
