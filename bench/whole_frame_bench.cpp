@@ -1,77 +1,45 @@
-// A whole lit frame at 800 x 600 in each mode (lights moved by a fixed frame time, ranking,
-// batch rewrite, passes) against its floor: as many full-screen quads as the frame drew
-// passes, each with a one-instruction pixel program, added on top of each other.
+// A whole lit frame in each mode (lights moved by a fixed frame time, ranking, batch rewrite,
+// passes) against the same frame with the cheapest pixel program in every pass: the same
+// passes, geometry, textures and states, so the difference is what the shipped programs'
+// pixel work costs. Both sides are warmed alike and run in turn.
 #include <benchmark/benchmark.h>
 
-#include <d3dx8.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "core/device_globals.h"
 #include "floor_timing.h"
 #include "lit_frame.h"
-#include "render/lit_renderer.h"
 #include "render/light_ranking.h"
+#include "render/lit_renderer.h"
 
 namespace {
 
 constexpr int MaxLightsPerTriangle = 50;  // the setting's default
 constexpr float FrameTime = 0.02f;
 
-struct ScreenVertex {
-    float x, y, z, rhw;
-};
-
-// The floor's passes: a screen-covering strip and a pixel program that writes a constant.
-class FullScreenPasses {
+// Every program slot holds a one-instruction program that writes a dim constant.
+class CheapestPrograms {
 public:
-    FullScreenPasses() {
-        const char source[] = "ps.1.1\nmov r0, c1\n";
-        ID3DXBuffer* code = nullptr;
-        if (FAILED(D3DXAssembleShader(source, sizeof source - 1, 0, nullptr, &code, nullptr))) return;
-        HRESULT made =
-            d3dDevice->CreatePixelShader(static_cast<const DWORD*>(code->GetBufferPointer()), &program);
-        code->Release();
-        if (FAILED(made)) return;
-        if (FAILED(d3dDevice->CreateVertexBuffer(4 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
-                                                 D3DFVF_XYZRHW, D3DPOOL_DEFAULT, &quad)))
-            return;
-        BYTE* data = nullptr;
-        if (FAILED(quad->Lock(0, 0, &data, 0))) return;
-        const ScreenVertex corners[4] = {
-            {0, 0, 0.5f, 1}, {800, 0, 0.5f, 1}, {0, 600, 0.5f, 1}, {800, 600, 0.5f, 1}};
-        std::memcpy(data, corners, sizeof corners);
-        quad->Unlock();
+    CheapestPrograms() {
+        const std::string path = (std::filesystem::temp_directory_path() / "tarnwick_cheapest_ps.txt").string();
+        FILE* file = std::fopen(path.c_str(), "w");
+        if (!file) return;
+        std::fputs("ps.1.1\ndef c7, 0.01, 0.01, 0.01, 0\nmov r0, c7\n", file);
+        std::fclose(file);
         ready = true;
+        for (PixelShaderProgram& program : pixel) ready = ready && program.load(path.c_str());
+        std::remove(path.c_str());
     }
     bool ok() const { return ready; }
 
-    void draw(int passes) const {
-        d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d3dDevice->BeginScene();
-        const float dim[4] = {0.01f, 0.01f, 0.01f, 0.0f};
-        d3dDevice->SetPixelShaderConstant(1, dim, 1);
-        d3dDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
-        d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-        d3dDevice->SetVertexShader(D3DFVF_XYZRHW);
-        d3dDevice->SetPixelShader(program);
-        d3dDevice->SetStreamSource(0, quad, sizeof(ScreenVertex));
-        for (int pass = 0; pass < passes; ++pass) d3dDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        d3dDevice->SetPixelShader(0);
-        d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        d3dDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
-        d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        d3dDevice->EndScene();
-    }
+    PixelShaderProgram pixel[PixelProgramCount];
 
 private:
-    DWORD program = 0;
-    IDirect3DVertexBuffer8* quad = nullptr;
     bool ready = false;
 };
 
@@ -91,17 +59,21 @@ int drawnPasses(const Scene& scene, int step) {
     return passes;
 }
 
-void BM_WholeFrame(benchmark::State& state) {
+// The lit frame at width x height against its cheapest-program twin; the view is drawn
+// into the top left of the 800 x 600 back buffer, as a window of that size would be.
+void wholeFrame(benchmark::State& state, int mode, UINT width, UINT height) {
     LitFrame& frame = sharedLitFrame();
     BenchRoom& room = sharedRoom();
     if (!frame.ok() || !room.ok()) return state.SkipWithError("no room or programs");
-    static FullScreenPasses floorPasses;
-    if (!floorPasses.ok()) return state.SkipWithError("no floor program");
-    const int mode = static_cast<int>(state.range(0));
+    static CheapestPrograms cheapest;
+    if (!cheapest.ok()) return state.SkipWithError("no cheapest program");
     const LightingMode* info = lightingModeInfo(mode);
-    const LitPrograms programs = {frame.oneLight, frame.twoLights, frame.pixel, frame.cube};
-    frame.look(800, 600);
-    auto litFrame = [&] {
+    const LitPrograms shipped = {frame.oneLight, frame.twoLights, frame.pixel, frame.cube};
+    const LitPrograms floorPrograms = {frame.oneLight, frame.twoLights, cheapest.pixel, frame.cube};
+    frame.look(static_cast<float>(width), static_cast<float>(height));
+    D3DVIEWPORT8 view = {0, 0, width, height, 0.0f, 1.0f};
+    d3dDevice->SetViewport(&view);
+    auto litFrame = [&](const LitPrograms& programs) {
         d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         d3dDevice->BeginScene();
         room.nextLights(FrameTime);
@@ -110,21 +82,42 @@ void BM_WholeFrame(benchmark::State& state) {
         d3dDevice->EndScene();
         glFinish();
     };
-    litFrame();  // the batches' buffers reach their size
+    auto shippedFrame = [&] { litFrame(shipped); };
+    auto floorFrame = [&] { litFrame(floorPrograms); };
+    // Buffers reach their size and every program combination is compiled, on both sides.
+    for (int warm = 0; warm < 2; ++warm) {
+        shippedFrame();
+        floorFrame();
+    }
     FloorComparison comparison;
-    int passes = 0;
+    bool shippedFirst = true;
     for (auto _ : state) {
-        double subject = secondsOf(litFrame);
-        passes = drawnPasses(room.scene, info->lightsPerPass);
-        double floor = secondsOf([&] {
-            floorPasses.draw(passes);
-            glFinish();
-        });
+        double subject = 0, floor = 0;
+        if (shippedFirst) {
+            subject = secondsOf(shippedFrame);
+            floor = secondsOf(floorFrame);
+        } else {
+            floor = secondsOf(floorFrame);
+            subject = secondsOf(shippedFrame);
+        }
+        shippedFirst = !shippedFirst;
         comparison.add(state, subject, floor);
     }
     comparison.report(state);
-    state.counters["passes"] = passes;
+    state.counters["passes"] = drawnPasses(room.scene, info->lightsPerPass);
+    state.counters["triangles_x_passes"] = static_cast<double>(batchedTriangles(room.scene, MaxLightsPerTriangle));
+    D3DVIEWPORT8 whole = {0, 0, 800, 600, 0.0f, 1.0f};
+    d3dDevice->SetViewport(&whole);
 }
+
+void BM_WholeFrame(benchmark::State& state) { wholeFrame(state, static_cast<int>(state.range(0)), 800, 600); }
 BENCHMARK(BM_WholeFrame)->ArgName("mode")->DenseRange(1, 7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Mode 1 in windows of 200 x 150 to 800 x 600: how the frame grows with its pixels.
+void BM_WholeFrameWindow(benchmark::State& state) {
+    const UINT width = static_cast<UINT>(state.range(0));
+    wholeFrame(state, 1, width, width * 3 / 4);
+}
+BENCHMARK(BM_WholeFrameWindow)->ArgName("width")->Arg(200)->Arg(400)->Arg(800)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
