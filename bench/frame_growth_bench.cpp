@@ -1,6 +1,7 @@
 // The processor's work of a lit frame on the shipped room as the lights grow: moving lights,
 // light list, ranking, batch rewrite and the passes' calls through our device layer, per
-// triangle x pass drawn. A 64 x 48 viewport keeps the pixels out; the calls are waited for.
+// triangle x pass drawn, in total and part by part. A 64 x 48 viewport keeps the pixels out;
+// the calls are waited for.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -28,30 +29,47 @@ void BM_FrameWorkGrowth(benchmark::State& state) {
     room.staticLightsOn = 0;
     room.fireAtWalls(lights - 12, 7);
     frame.look(800, 600);
-    const LitPrograms programs = {frame.oneLight, frame.twoLights, frame.pixel, frame.cube};
     D3DVIEWPORT8 small = {0, 0, 64, 48, 0.0f, 1.0f};
     d3dDevice->SetViewport(&small);
-    auto work = [&] {
-        d3dDevice->BeginScene();
+    // The parts in the frame's order, each timed: lights and ranking, batches, the passes.
+    auto moveAndRank = [&] {
         room.nextLights(0.02f);
         assignFaceLights(room.scene);
-        renderLitScene(room.scene, Mode, MaxLightsPerTriangle, programs);
+    };
+    auto batches = [&] { buildPassBatches(room.scene, MaxLightsPerTriangle); };
+    const LightingMode* info = lightingModeInfo(Mode);
+    auto passes = [&] {
+        d3dDevice->BeginScene();
+        for (int stage : info->cubeStages)
+            if (stage >= 0) d3dDevice->SetTexture(stage, frame.cube.texture);
+        d3dDevice->SetVertexShader(frame.oneLight.handle);
+        drawLitPasses(room.scene, MaxLightsPerTriangle, frame.pixel[info->firstPassProgram].handle,
+                      frame.pixel[info->laterPassProgram].handle, false);
+        d3dDevice->SetPixelShader(0);
         d3dDevice->EndScene();
         glFinish();
     };
-    work();  // rankings and the stream buffer reach their size
-    std::vector<double> times;
+    moveAndRank();  // rankings and the stream buffer reach their size
+    batches();
+    passes();
+    std::vector<double> times, ranking, rewrite, submission;
     long long drawn = 0;
     for (auto _ : state) {
-        double seconds = secondsOf(work);
-        state.SetIterationTime(seconds);
-        times.push_back(seconds);
+        double parts[3] = {secondsOf(moveAndRank), secondsOf(batches), secondsOf(passes)};
+        state.SetIterationTime(parts[0] + parts[1] + parts[2]);
+        times.push_back(parts[0] + parts[1] + parts[2]);
+        ranking.push_back(parts[0]);
+        rewrite.push_back(parts[1]);
+        submission.push_back(parts[2]);
         drawn = batchedTriangles(room.scene, MaxLightsPerTriangle);
     }
-    const double median = medianOf(times);
+    const double perUnit = drawn > 0 ? 1e9 / static_cast<double>(drawn) : 0.0;
     state.counters["lights"] = room.scene.lightList.size();
     state.counters["triangles_x_passes"] = static_cast<double>(drawn);
-    state.counters["ns_per_triangle_pass"] = drawn > 0 ? median * 1e9 / static_cast<double>(drawn) : 0.0;
+    state.counters["ns_per_triangle_pass"] = medianOf(times) * perUnit;
+    state.counters["ranking_ns"] = medianOf(ranking) * perUnit;
+    state.counters["batches_ns"] = medianOf(rewrite) * perUnit;
+    state.counters["passes_ns"] = medianOf(submission) * perUnit;
     D3DVIEWPORT8 whole = {0, 0, 800, 600, 0.0f, 1.0f};
     d3dDevice->SetViewport(&whole);
     room.fireAtWalls(0, 7);

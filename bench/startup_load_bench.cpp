@@ -1,10 +1,16 @@
-// Start-up loading of the shipped room split into its steps, against reading the same files
-// from disk: scene file, pictures and shader texts.
+// Start-up of the program against reading the files it reads: cold, as a user meets it (a
+// fresh process to its first presented frame, every GL program compiled and linked), and the
+// room's load in steps inside a process whose device has compiled its programs already.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "assets/ase_reader.h"
@@ -98,5 +104,51 @@ void BM_StartupLoad(benchmark::State& state) {
     state.counters["cube_map_ms"] = medianOf(cube) * 1e3;
 }
 BENCHMARK(BM_StartupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+extern "C" char** environ;
+
+// Seconds from starting the program to its exit after `frames` frames, or a negative value
+// when it did not run cleanly. With `driverCache` off the GL driver's own store of compiled
+// programs is not used either, as on a machine that never ran the program.
+double secondsToRun(int frames, bool driverCache) {
+    const std::string program = TARNWICK_BINARY_DIR "/vost_tarnwick";
+    const std::string frameCount = std::to_string(frames);
+    const char* arguments[] = {program.c_str(), "--frame-time", "0.02", "--seed", "1",
+                               "--frames", frameCount.c_str(), nullptr};
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "MESA_SHADER_CACHE_DISABLE=", 26) != 0) settings.push_back(*entry);
+    settings.push_back(driverCache ? "MESA_SHADER_CACHE_DISABLE=false" : "MESA_SHADER_CACHE_DISABLE=true");
+    std::vector<char*> environment;
+    for (std::string& entry : settings) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    int status = -1;
+    double seconds = secondsOf([&] {
+        pid_t child = 0;
+        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, const_cast<char**>(arguments),
+                        environment.data()) != 0)
+            return;
+        waitpid(child, &status, 0);
+    });
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+// Cold start to the first presented frame (and out), against reading the files; a run of 61
+// frames beside it gives the steady frame, (61 frames - 1 frame) / 60.
+void BM_ColdStart(benchmark::State& state) {
+    const bool driverCache = state.range(0) != 0;
+    FloorComparison comparison;
+    std::vector<double> steady;
+    for (auto _ : state) {
+        double first = secondsToRun(1, driverCache);
+        double longer = secondsToRun(61, driverCache);
+        if (first < 0 || longer < 0) return state.SkipWithError("the program did not run");
+        comparison.add(state, first, secondsToReadFiles());
+        steady.push_back((longer - first) / 60);
+    }
+    comparison.report(state);
+    state.counters["steady_frame_ms"] = medianOf(steady) * 1e3;
+}
+BENCHMARK(BM_ColdStart)->ArgName("driver_cache")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
