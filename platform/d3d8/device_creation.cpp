@@ -123,7 +123,9 @@ Device::Device(Direct3D8& owner, SDL_Window* sdlWindow, HWND handle,
 }
 
 HRESULT Device::initialise() {
-  if (!presentation.Windowed && !win32SetFullscreen(windowHandle, TRUE))
+  if (!presentation.Windowed &&
+      !win32SetFullscreen(windowHandle, TRUE, static_cast<int>(presentation.BackBufferWidth),
+                          static_cast<int>(presentation.BackBufferHeight)))
     return refuse(D3DERR_NOTAVAILABLE, "the window cannot cover the display");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -207,7 +209,7 @@ Device::~Device() {
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
   }
-  if (!presentation.Windowed) win32SetFullscreen(windowHandle, FALSE);
+  if (!presentation.Windowed) win32SetFullscreen(windowHandle, FALSE, 0, 0);
   direct3d.Release();
 }
 

@@ -86,6 +86,8 @@ void pumpSdlEvents() {
                                 static_cast<Uint16>(SDL_GetModState()), heldButtons};
         std::optional<MSG> msg = translateSdlEvent(event, context);
         trackButtons(event);
+        // A full-screen window keeps the mode's size; SDL's desktop-sized window is not it.
+        if (msg && msg->message == WM_SIZE && window->fullscreen) continue;
         if (msg && isNews(*window, event, *msg)) queueInput(*msg);
     }
 }

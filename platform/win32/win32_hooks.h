@@ -11,10 +11,11 @@ struct SDL_Window;
 // null for an unknown or destroyed handle.
 SDL_Window* win32SdlWindow(HWND window);
 
-// Makes the window cover its display without a frame (on) or returns it to its windowed client
-// rectangle (off). The client size change arrives in the window procedure as WM_SIZE before
-// this returns. FALSE for an unknown handle or when SDL refuses.
-BOOL win32SetFullscreen(HWND window, BOOL on);
+// Makes the window cover its display without a frame (on), the display then running in the
+// given mode size as after the platform's mode switch, or returns it to its windowed client
+// rectangle (off; the size is not used). The client size change arrives in the window
+// procedure as WM_SIZE before this returns. FALSE for an unknown handle or when SDL refuses.
+BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight);
 
 // On: MessageBoxA answers with the default button at once (it still writes to stderr).
 // Message boxes never block when there is no display (SDL_VIDEODRIVER offscreen or dummy).

@@ -379,7 +379,7 @@ SDL_Window* win32SdlWindow(HWND window) {
     return record ? record->sdlWindow : nullptr;
 }
 
-BOOL win32SetFullscreen(HWND window, BOOL on) {
+BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight) {
     WindowRecord* record = findWindow(window);
     if (!record || !record->sdlWindow) return FALSE;
     bool wanted = on != FALSE;
@@ -392,8 +392,10 @@ BOOL win32SetFullscreen(HWND window, BOOL on) {
             return FALSE;
         record->windowedClient = record->client;
         record->fullscreen = true;
+        // The picture is stretched over the desktop, but the window covers a display of the
+        // mode's size, so its client rectangle and the front buffer are the frame's.
         moveClientTo(*record, bounds.x, bounds.y);
-        recordClientSize(window, bounds.w, bounds.h);
+        recordClientSize(window, modeWidth, modeHeight);
         return TRUE;
     }
     if (SDL_SetWindowFullscreen(record->sdlWindow, 0) != 0) return FALSE;

@@ -257,24 +257,26 @@ TEST_F(Win32Window, MinimisingAndRestoringSetTheMinimisedFlag) {
     EXPECT_EQ(HIWORD(activations[1].wParam), 0);
 }
 
-TEST_F(Win32Window, FullScreenCoversTheDisplayAndReturnsToTheWindow) {
+// The display runs in the mode's size then, as after the platform's mode switch.
+TEST_F(Win32Window, FullScreenCoversTheDisplayInItsModeAndReturnsToTheWindow) {
     ASSERT_NE(createWindow(800, 600), nullptr);
     RECT before;
     GetWindowRect(window, &before);
     SDL_Rect display;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
     heard.clear();
-    ASSERT_TRUE(win32SetFullscreen(window, TRUE));
+    ASSERT_TRUE(win32SetFullscreen(window, TRUE, 640, 480));
     std::vector<MSG> sizes = heardOf(WM_SIZE);
     ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_EQ(sizes[0].lParam, MAKELPARAM(display.w, display.h));
+    EXPECT_EQ(sizes[0].lParam, MAKELPARAM(640, 480));
     RECT outer;
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, display.x);
-    EXPECT_EQ(outer.right - outer.left, display.w);
+    EXPECT_EQ(outer.right - outer.left, 640);
+    EXPECT_EQ(outer.bottom - outer.top, 480);
 
     heard.clear();
-    ASSERT_TRUE(win32SetFullscreen(window, FALSE));
+    ASSERT_TRUE(win32SetFullscreen(window, FALSE, 0, 0));
     sizes = heardOf(WM_SIZE);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].lParam, MAKELPARAM(800, 600));
