@@ -24,7 +24,8 @@ struct RunCase {
     std::vector<int> pictures;
 };
 
-// Lights stand still at a millionth of a second a frame, so the modes are compared on one view.
+// Lights stand still at a millionth of a second a frame, so the modes are compared on one view:
+// the menu as it opens, the start view once F1 hid it, then each mode.
 const char* const modesScript =
     "4 key F1 down\n5 key F1 up\n"
     "10 key 1 down\n11 key 1 up\n20 key 2 down\n21 key 2 up\n30 key 3 down\n31 key 3 up\n"
@@ -38,7 +39,7 @@ const char* const walkScript =
 
 const RunCase runCases[] = {
     {"MenuAndModes", "--frame-time 0.000001 --seed 7", modesScript, 76,
-     {3, 15, 25, 35, 45, 55, 65, 75}},
+     {3, 8, 15, 25, 35, 45, 55, 65, 75}},
     {"WalkAndFiredLights", "--frame-time 0.02 --seed 7", walkScript, 80, {30, 80}},
 };
 
