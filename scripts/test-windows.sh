@@ -29,5 +29,7 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 wineboot --init >/dev/null 2>&1
 wine "$windowsBuild/program/header_values_test.exe"
 
+# The Linux side of the comparison draws headless, as in the other tests.
+export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
 export TARNWICK_WINDOWS_PROGRAM="$windowsBuild/program/vost_tarnwick.exe"
 "$linuxBuild/tests/windows_comparison_tests"
