@@ -293,8 +293,8 @@ bool Device::applyVertexInput(const char* call) {
 void Device::applyRaster() {
   const DWORD* rs = state.renderStates;
   const D3DVIEWPORT8& v = state.viewport;
-  // GL counts rows from the bottom.
-  cache.setViewport(static_cast<GLint>(v.X), static_cast<GLint>(targets.height - v.Y - v.Height),
+  // The targets hold their top row first, at GL's row 0.
+  cache.setViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y),
                     static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height), v.MinZ, v.MaxZ);
 
   DepthSetting depth;
@@ -319,8 +319,8 @@ void Device::applyRaster() {
   cache.setBlend(blend);
 
   FaceSetting faces;
-  // The picture is not flipped on its way to the screen, so the platform's clockwise on screen
-  // is GL's clockwise too: with counter-clockwise front faces, clockwise ones are GL's back.
+  // Faces clockwise on the platform's screen are counter-clockwise for GL once y is turned
+  // over; with clockwise front faces, they are GL's back ones.
   faces.cull = rs[D3DRS_CULLMODE] == D3DCULL_CW || rs[D3DRS_CULLMODE] == D3DCULL_CCW;
   faces.cullFace = rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_BACK : GL_FRONT;
   faces.polygonMode = rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT

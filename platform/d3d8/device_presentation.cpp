@@ -63,7 +63,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     right = std::min(right, viewRight);
     bottom = std::min(bottom, viewBottom);
     if (left >= right || top >= bottom) return;
-    cache.setScissor(true, left, static_cast<GLint>(targets.height) - bottom, right - left, bottom - top);
+    cache.setScissor(true, left, top, right - left, bottom - top);
     glClear(mask);
   };
   if (count > 0 && rects) {
@@ -98,7 +98,8 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
   cache.bindReadFramebuffer(targets.frontFramebuffer);
   cache.bindDrawFramebuffer(0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // The window counts rows from the bottom, the device's targets from the top.
+  glBlitFramebuffer(0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SDL_GL_SwapWindow(window);
   logMemoryUseAtPresent();
   return D3D_OK;
@@ -119,12 +120,9 @@ std::vector<BYTE> Device::readFrontPicture(GLsizei width, GLsizei height) {
     glBlitFramebuffer(0, 0, static_cast<GLint>(targets.width), static_cast<GLint>(targets.height), 0, 0, width,
                       height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
+  // The targets hold their top row first, as the surface does.
   cache.bindReadFramebuffer(framebuffer);
-  std::vector<BYTE> bottomUp(rows.size());
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
-  const size_t pitch = static_cast<size_t>(width) * 4;
-  for (GLsizei row = 0; row < height; ++row)
-    std::memcpy(rows.data() + row * pitch, bottomUp.data() + (height - 1 - row) * pitch, pitch);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
   if (stretched) {
     cache.bindReadFramebuffer(0);
     cache.bindDrawFramebuffer(0);

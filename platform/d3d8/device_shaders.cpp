@@ -31,9 +31,8 @@ std::string withPixelCentreShift(const std::string& glsl) {
   shifted +=
       "uniform vec2 ffPixelOffset;\n"
       "void main() {\n"
-      "  translatedMain();\n"
-      "  gl_Position.xy += ffPixelOffset * gl_Position.w;\n"
-      "}\n";
+      "  translatedMain();\n" +
+      std::string(pixelPlacement) + "}\n";
   return shifted;
 }
 

@@ -192,8 +192,7 @@ std::string fixedVertexGlsl(const FixedVertexKey& key) {
   } else {
     text += "  gl_Position = ffWorldViewProjection * vec4(v0.xyz, 1.0);\n";
   }
-  // Pixel centres lie on integer coordinates on the platform, half a pixel off GL's.
-  text += "  gl_Position.xy += ffPixelOffset * gl_Position.w;\n";
+  text += pixelPlacement;
   // The platform's colour when a vertex has none: opaque white diffuse, black specular.
   text += layout.diffuseOffset >= 0 ? "  vec4 vertexDiffuse = v5;\n" : "  vec4 vertexDiffuse = vec4(1.0);\n";
   text += layout.specularOffset >= 0 ? "  vec4 vertexSpecular = v6;\n" : "  vec4 vertexSpecular = vec4(0.0);\n";

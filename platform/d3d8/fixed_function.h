@@ -44,6 +44,14 @@ struct FixedPixelKey {
 
 // Vertex attribute locations of the format's parts (the declaration register numbers the
 // platform gives them), shared by the vertex text and the attribute set-up.
+// The last lines of every vertex stage. The platform's pixel centres lie on integer
+// coordinates, half a pixel off GL's, and its rows count from the top: y is turned over, so the
+// targets hold their top row at GL's row 0, where GL's fill rule keeps the edges through pixel
+// centres that the platform's top-left rule keeps.
+inline constexpr const char* pixelPlacement =
+    "  gl_Position.xy += ffPixelOffset * gl_Position.w;\n"
+    "  gl_Position.y = -gl_Position.y;\n";
+
 constexpr int PositionLocation = 0;
 constexpr int NormalLocation = 3;
 constexpr int DiffuseLocation = 5;

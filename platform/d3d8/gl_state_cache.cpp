@@ -31,7 +31,9 @@ void GlStateCache::initialise() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // Clip space as the platform has it: z from 0 to 1.
   glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-  glFrontFace(GL_CCW);
+  // The vertex stage turns y over (the targets hold their top row first), which turns every
+  // winding GL sees: the faces counter-clockwise in clip space are clockwise for GL.
+  glFrontFace(GL_CW);
 }
 
 void GlStateCache::useProgram(GLuint name) {

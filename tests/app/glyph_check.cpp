@@ -1,6 +1,7 @@
 // Glyph comparison between a presented picture and the font picture.
 #include "glyph_check.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "assets/text_writer.h"
@@ -68,7 +69,9 @@ int FontGlyphs::ink(int glyph, int x, int y) const {
                        << " of cell " << column << "," << row;
         }
     }
-    if (std::labs(screenSum - fontSum) > fontSum / 4)
+    // A quarter of the glyph's ink, and at least one pixel's worth for the faint edge light of
+    // an empty cell.
+    if (std::labs(screenSum - fontSum) > std::max(fontSum / 4, 255L))
         return ::testing::AssertionFailure() << "glyph " << glyph << " ink " << screenSum
                                              << " against the font's " << fontSum;
     return ::testing::AssertionSuccess();

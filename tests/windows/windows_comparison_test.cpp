@@ -97,10 +97,9 @@ ProgramRun runOnWindows(const char* program, const TempFolder& folder, const Run
 
 class WindowsComparison : public ::testing::TestWithParam<RunCase> {};
 
-// What the comparison holds to; the README's table gives what each picture reaches. The fill
-// rule of our layer still differs on edges through pixel centres (the menu box's top and
-// bottom rows, one row of the floor), so the bound is that far above the goal of 0.01 %.
-constexpr double allowedShareBeyond8 = 0.003;
+// What the comparison holds to, a tenth of the 0.01 % aimed at; the README's table gives what
+// each picture reaches (no channel more than 3/255 off but for a few pixels of fired light).
+constexpr double allowedShareBeyond8 = 0.00001;
 
 TEST_P(WindowsComparison, PicturesMatchTheLinuxBuild) {
     const char* program = std::getenv("TARNWICK_WINDOWS_PROGRAM");
