@@ -1,8 +1,8 @@
 #!/bin/sh
 # Writes docs/fired_mode1.png ... docs/fired_mode7.png (the shipped room with a burst of fired
-# lights resting on the floor, one small picture per lighting mode) and docs/run_shots.png
-# (the README's run after a walk, a turn and a burst), from deterministic runs of the built
-# program.
+# lights resting on the floor, one small picture per lighting mode), docs/run_start.png and
+# docs/run_shots.png (the README's run at its start and after a walk, a turn and a burst), from
+# deterministic runs of the built program.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,4 +29,4 @@ done
 printf '1 key F1 down\n2 key F1 up\n3 key W down\n40 key W up\n41 mouse 240 0\n45 button left down\n75 button left up\n' \
     >"$work/walk.txt"
 "$build/vost_tarnwick" --frame-time 0.02 --seed 7 --script "$work/walk.txt" --frames 90 \
-    --screenshot 90:docs/run_shots.png
+    --screenshot 2:docs/run_start.png --screenshot 90:docs/run_shots.png
