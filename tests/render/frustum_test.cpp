@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "physics/case_name.h"
 #include "physics/contact_fixtures.h"
 #include "physics/scene_fixture.h"
@@ -32,6 +34,8 @@ struct BoxCase {
     Vec3 boxMin, boxMax;
     bool visible;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
 
 class BoxVisible : public ::testing::TestWithParam<BoxCase> {};
 

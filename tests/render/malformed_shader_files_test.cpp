@@ -2,6 +2,8 @@
 // with one message box naming the fault, or, where the text still assembles, loads.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +39,8 @@ struct ShaderFileCase {
     bool loads;
     const char* message;  // caption and text as written to stderr; %s is the file's path
 };
+
+void PrintTo(const ShaderFileCase& c, std::ostream* out) { *out << c.name; }
 
 const ShaderFileCase shaderFileCases[] = {
     {"EmptyPixelFile", true, "", false, "ERROR in pixel shader: %s: %s(1): missing shader version"},

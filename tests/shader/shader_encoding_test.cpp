@@ -5,6 +5,10 @@
 // identity 0xE4), source modifier in bits 24-27, relative addressing bit 13.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "case_text.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@ uint32_t versionToken(const std::string& version) {
   const uint32_t high = version[0] == 'v' ? 0xFFFE0000 : 0xFFFF0000;
   return high | static_cast<uint32_t>(version[3] - '0') << 8 | static_cast<uint32_t>(version[5] - '0');
 }
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.version << ": " << onOneLine(c.body); }
 
 class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 

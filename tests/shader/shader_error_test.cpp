@@ -1,6 +1,10 @@
 // Bad programs and the message each must give, with the file name and line of the fault.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "case_text.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +16,8 @@ struct ErrorCase {
   const char* source;
   const char* message;  // expected within the error text, after "bad.txt("
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << onOneLine(c.source); }
 
 class AssemblyErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -223,6 +229,10 @@ std::string limitProgram(const LimitCase& c) {
     for (int i = 0; i < lines.times; ++i) text += std::string(lines.text) + "\n";
   }
   return text;
+}
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+  *out << c.version << ": " << (c.message ? c.message : "accepted");
 }
 
 class InstructionCountTest : public ::testing::TestWithParam<LimitCase> {};

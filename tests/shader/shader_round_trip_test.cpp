@@ -2,6 +2,8 @@
 // and broken token streams are refused with the position of the fault.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -122,6 +124,8 @@ struct BrokenStream {
   std::vector<uint32_t> tokens;
   const char* error;
 };
+
+void PrintTo(const BrokenStream& c, std::ostream* out) { *out << c.error; }
 
 class BrokenStreamTest : public ::testing::TestWithParam<BrokenStream> {};
 
