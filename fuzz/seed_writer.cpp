@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "assets/image.h"
 #include "bmp_file.h"
+#include "jpeg_file.h"
 #include "render/cube_normalizer.h"
 #include "render/shader_programs.h"
 #include "shader_assembler.h"
@@ -175,38 +174,10 @@ Bytes tgaFile(const Crop& crop, int bits, bool runLength) {
 }
 
 Bytes jpegFile(const Crop& crop, bool grey, bool progressive) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(crop.width);
-    info.image_height = JDIMENSION(crop.height);
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(size_t(crop.width) * 3);
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < crop.width; ++x) {
-            if (grey)
-                row[size_t(x)] = crop.grey(x, y);
-            else
-                std::memcpy(&row[size_t(x) * 3], &crop.rgb[(size_t(y) * crop.width + x) * 3], 3);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    Bytes greys;
+    for (int y = 0; grey && y < crop.height; ++y)
+        for (int x = 0; x < crop.width; ++x) greys.push_back(crop.grey(x, y));
+    return ::jpegFile(crop.width, crop.height, grey ? 1 : 3, grey ? greys : crop.rgb, 50, progressive);
 }
 
 // Single-surface DDS, 24 or 32 bits, with as many stored mip levels as asked.

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <jpeglib.h>
-
 #include "assets/ase_reader.h"
 
 TempFolder::TempFolder() {
@@ -46,33 +44,6 @@ Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data
     file[16] = static_cast<uint8_t>(depth);
     for (char c : identification) file.push_back(static_cast<uint8_t>(c));
     for (uint8_t b : data) file.push_back(b);
-    return file;
-}
-
-Bytes jpegFile(int width, int height, int components, const Bytes& pixels) {
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = static_cast<JDIMENSION>(width);
-    encoder.image_height = static_cast<JDIMENSION>(height);
-    encoder.input_components = components;
-    encoder.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, 100, TRUE);
-    jpeg_start_compress(&encoder, TRUE);
-    while (encoder.next_scanline < encoder.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) +
-                       static_cast<size_t>(encoder.next_scanline) * width * components;
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    Bytes file(buffer, buffer + size);
-    std::free(buffer);
     return file;
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "assets/scene_model.h"
-#include "bmp_file.h"  // BMP files come from the writer the tools share
+#include "bmp_file.h"  // BMP and JPEG files come from the writers the tools share
+#include "jpeg_file.h"
 
 class TempFolder {
 public:
@@ -28,8 +29,6 @@ private:
 // A TGA file with the given image type, size and depth, an identification field and data.
 Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data,
               const std::string& identification = "");
-// A baseline JPEG of width x height pixels, 1 or 3 components, top row first.
-Bytes jpegFile(int width, int height, int components, const Bytes& pixels);
 
 // Writes `text` as a scene file and reads it without textures or post-processing, with the
 // temporary folder as the scene's folder.

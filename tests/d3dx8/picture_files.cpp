@@ -1,10 +1,6 @@
 // Writers of small BMP, TGA, DDS and JPEG files for the loader tests.
 #include "picture_files.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <jpeglib.h>
-
 void putU16(Bytes& bytes, size_t offset, uint32_t value) {
   bytes[offset] = uint8_t(value);
   bytes[offset + 1] = uint8_t(value >> 8);
@@ -137,31 +133,9 @@ Bytes ddsFile(uint32_t width, uint32_t height, int bits, bool alpha,
 }
 
 Bytes jpegFile(const TestPicture& picture, bool grey) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = picture.width;
-  info.image_height = picture.height;
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  Bytes row(size_t(picture.width) * 3);
-  while (info.next_scanline < info.image_height) {
-    const uint8_t* source = &picture.rgba[size_t(info.next_scanline) * picture.width * 4];
-    for (uint32_t x = 0; x < picture.width; ++x)
-      for (int c = 0; c < info.input_components; ++c) row[x * info.input_components + c] = source[x * 4 + c];
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Bytes file(buffer, buffer + size);
-  free(buffer);
-  return file;
+  const int components = grey ? 1 : 3;
+  Bytes pixels;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4)
+    pixels.insert(pixels.end(), &picture.rgba[i], &picture.rgba[i] + components);
+  return ::jpegFile(int(picture.width), int(picture.height), components, pixels);
 }

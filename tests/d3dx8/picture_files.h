@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bmp_file.h"  // the BMP writer the tools share
+#include "bmp_file.h"  // the BMP and JPEG writers the tools share
+#include "jpeg_file.h"
 
 struct TestPicture {
   uint32_t width;

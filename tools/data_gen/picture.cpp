@@ -1,4 +1,4 @@
-// Picture encoders (BMP, TGA, JPEG through libjpeg, PNG through stb) and file output.
+// Picture encoders (BMP, TGA, JPEG, PNG through stb) and file output.
 #include "picture.h"
 
 #include <algorithm>
@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <jpeglib.h>
-
 #include "bmp_file.h"
+#include "jpeg_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -96,30 +95,7 @@ Bytes encodeTga24(const Picture& picture, bool runLength) {
 }
 
 Bytes encodeJpeg(const Picture& picture, int quality) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(picture.width);
-    info.image_height = JDIMENSION(picture.height);
-    info.input_components = picture.channels;
-    info.in_color_space = picture.channels == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.dct_method = JDCT_ISLOW;  // the integer transform gives the same bytes on every machine
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.at(0, int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+    return jpegFile(picture.width, picture.height, picture.channels, picture.pixels, quality);
 }
 
 Bytes encodePng(const Picture& rgb) {
