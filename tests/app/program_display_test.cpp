@@ -31,7 +31,7 @@ private:
 TEST(ProgramWithoutDisplay, FailsToMakeItsWindowUnlessRunningUnseenWasAsked) {
     const WithoutVariable driver("SDL_VIDEODRIVER"), x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     // The frame limit only bounds a run that wrongly went on unseen.
     const ProgramRun run = runProgram(folder.path(), "--frame-time 0.02 --frames 5");
     EXPECT_NE(run.errors.find("Window Creation Error."), std::string::npos) << run.errors;
@@ -44,7 +44,7 @@ TEST(ProgramWithoutDisplay, FailsToMakeItsWindowUnlessRunningUnseenWasAsked) {
 
 TEST(ProgramInFullScreen, PicturesHoldTheWholeFrame) {
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     folder.write("data/init.txt", "width = 320\nheight = 240\nfullscreen = y\n");
     const ProgramRun run = runProgram(
         folder.path(), "--frame-time 0.02 --seed 7 --frames 3 --screenshot 3:full.png");

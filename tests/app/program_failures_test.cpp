@@ -25,7 +25,7 @@ class ProgramOnBrokenData : public ::testing::TestWithParam<BrokenData> {};
 TEST_P(ProgramOnBrokenData, ShowsTheStepsMessageThenTheSceneMessageAndEnds) {
     const BrokenData& c = GetParam();
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     if (c.brokenText)
         folder.write(c.file, c.brokenText);
     else
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramOnBrokenFont, AMissingFontEndsTheStartUpBeforeAnyShaderIsRead) {
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     // With the first shader gone as well, reading any shader would say so.
     ASSERT_EQ(std::remove(folder.file("data/font.bmp").c_str()), 0);
     ASSERT_EQ(std::remove(folder.file("Shaders/Vost_Tarnwick/vs11_one_light.txt").c_str()), 0);

@@ -93,7 +93,7 @@ class ProgramOnMalformedData : public ::testing::TestWithParam<MalformedFile> {}
 TEST_P(ProgramOnMalformedData, GoesOnOrEndsWithTheStartUpFailure) {
     const MalformedFile& c = GetParam();
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     folder.write(c.file, c.content);
     const ProgramRun run = runProgram(folder.path(), "--frame-time 0.02 --frames 3");
     EXPECT_EQ(run.exitCode, 0) << run.errors;

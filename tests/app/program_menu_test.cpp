@@ -187,7 +187,7 @@ ProgramPicture windowPart(const ProgramPicture& desktop, int left, int top, int 
 
 TEST(ProgramScreenshots, HeldF12WritesOneDesktopPictureAFrameWithoutMenuOrStatistics) {
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     // Statistics on while hidden, then the menu shown again; F12 held for frames 7 to 9.
     const std::string script = press(1, "F1") + press(3, "T") + press(5, "F1") +
                                "7 key F12 down\n10 key F12 up\n";

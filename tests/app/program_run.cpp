@@ -113,26 +113,10 @@ ProgramRun runProgramSampled(const std::string& folder, const std::string& argum
     }
 }
 
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/tarnwick_run_XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
-    folderPath = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::system(("rm -rf " + quoted(folderPath)).c_str());
-}
-
-void TempFolder::copyShippedData() const {
+void copyShippedData(const TempFolder& folder) {
     const std::string source = TARNWICK_SOURCE_DIR;
     runShell("cp -r " + quoted(source + "/data") + " " + quoted(source + "/Shaders") + " " +
-             quoted(folderPath));
-}
-
-void TempFolder::write(const std::string& name, const std::string& text) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + name);
+             quoted(folder.path()));
 }
 
 const ProgramPicture& ScriptedRun::at(int frame) const {

@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+#include "temp_folder.h"
+
 struct ProgramRun {
     int exitCode;  // -1 when the program did not end by itself
     std::string errors;  // everything it wrote to stderr
@@ -29,23 +31,8 @@ int waitForProgram(pid_t pid, int timeoutMs);
 ProgramRun runProgramSampled(const std::string& folder, const std::string& arguments,
                              int intervalMs, std::vector<long>& residentKb);
 
-// A fresh folder under /tmp, removed with everything in it at the end of its life.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return folderPath; }
-    std::string file(const std::string& name) const { return folderPath + "/" + name; }
-    // Copies the shipped data/ and Shaders/ into the folder, so a test can break them.
-    void copyShippedData() const;
-    void write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string folderPath;
-};
+// Copies the shipped data/ and Shaders/ into the folder, so a test can break them.
+void copyShippedData(const TempFolder& folder);
 
 struct ProgramPicture {
     int width = 0;

@@ -116,7 +116,7 @@ std::string writeDifference(const std::string& name, const ProgramPicture& store
 TEST_P(ReferencePictures, MatchTheStoredPictures) {
     const ReferenceRun& reference = GetParam();
     TempFolder folder;
-    folder.copyShippedData();
+    copyShippedData(folder);
     folder.write("data/init.txt", smallWindowConfig);
     std::vector<int> frames;
     for (const Shot& shot : reference.shots) frames.push_back(shot.frame);

@@ -58,7 +58,7 @@ protected:
 
     // Works from now on in a copy of the shipped data without the ps 1.4 programs.
     void withoutPs14Programs() {
-        folder.copyShippedData();
+        copyShippedData(folder);
         ASSERT_EQ(std::system(("rm " + folder.path() + "/Shaders/Vost_Tarnwick/ps14_*").c_str()), 0);
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);

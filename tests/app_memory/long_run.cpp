@@ -4,7 +4,7 @@
 #include <sstream>
 
 void prepareLongRun(const TempFolder& folder, int frames) {
-    folder.copyShippedData();
+    copyShippedData(folder);
     std::ifstream in(folder.file("data/init.txt"));
     std::stringstream config;
     config << in.rdbuf();

@@ -172,7 +172,7 @@ TEST(AseReader, MaterialsSubMaterialsAndSharedTextureNames) {
     // Both the sub-material's backslash path and material 1's plain name resolve to the same
     // file in the scene's folder: one texture name.
     ASSERT_EQ(model.textureNames.size(), 1);
-    EXPECT_EQ(std::string(model.textureNames[0]), folder.path() + "wall.bmp");
+    EXPECT_EQ(std::string(model.textureNames[0]), folder.file("wall.bmp"));
     EXPECT_EQ(multi.subMaterials[1].textureIndex, 0);
     EXPECT_EQ(model.materials[1].textureIndex, 0);
     EXPECT_FLOAT_EQ(model.materials[1].ambient.b, 0.3f);
@@ -207,12 +207,12 @@ TEST(AseReader, DiffuseMapThatOpensKeepsItsPathWithForwardSlashes) {
     TempFolder folder;
     folder.write("sub\\wall.bmp", std::string("x"));  // a file whose name holds a backslash
     SceneModel model;
-    const std::string path = folder.path() + "sub\\wall.bmp";
+    const std::string path = folder.file("sub\\wall.bmp");
     ASSERT_TRUE(readSceneText(model, folder,
                               "*MATERIAL_LIST {\n*MATERIAL 0 {\n*MAP_DIFFUSE {\n*BITMAP \"" + path +
                                   "\"\n}\n}\n}\n"));
     ASSERT_EQ(model.textureNames.size(), 1);
-    EXPECT_EQ(std::string(model.textureNames[0]), folder.path() + "sub/wall.bmp");
+    EXPECT_EQ(std::string(model.textureNames[0]), folder.file("sub/wall.bmp"));
 }
 
 TEST(AseReader, ScenePathWithoutFolderLooksForTexturesInTheWorkingFolder) {
@@ -367,7 +367,7 @@ TEST(AseReader, LinesEndingInCarriageReturnAndLineFeedReadTheSame) {
     EXPECT_STREQ(model.materials[0].subMaterials[1].name, "second");
     EXPECT_FLOAT_EQ(model.materials[1].ambient.b, 0.3f);
     ASSERT_EQ(model.textureNames.size(), 1);
-    EXPECT_EQ(std::string(model.textureNames[0]), folder.path() + "wall.bmp");
+    EXPECT_EQ(std::string(model.textureNames[0]), folder.file("wall.bmp"));
     ASSERT_EQ(model.objects.size(), 1);
     EXPECT_STREQ(model.objects[0].name, "t");
     EXPECT_EQ(model.objects[0].vertices[2], (Vec3{1, 6, 3}));
@@ -439,7 +439,7 @@ TEST(AseReader, QuotedTextWithoutClosingQuoteRunsToTheLineBreakAndIsCut) {
 TEST(AseReader, UnopenableSceneFileIsReported) {
     TempFolder folder;
     SceneModel model;
-    const std::string path = folder.path() + "missing.ase";
+    const std::string path = folder.file("missing.ase");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(model.load(path.c_str(), 0, true, 0.1f, true, false));
     const std::string shown = testing::internal::GetCapturedStderr();

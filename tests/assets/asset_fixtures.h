@@ -1,5 +1,5 @@
-// Fixtures of the asset tests: a fresh temporary folder, files written into it, tiny pictures
-// in the file formats the readers take, and a scene read from a few lines of text.
+// Fixtures of the asset tests: tiny pictures in the file formats the readers take, and a
+// scene read from a few lines of text.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +9,7 @@
 #include "assets/scene_model.h"
 #include "bmp_file.h"  // BMP and JPEG files come from the writers the tools share
 #include "jpeg_file.h"
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The folder with a trailing '/'.
-    const std::string& path() const { return root; }
-    std::string write(const std::string& name, const Bytes& bytes) const;
-    std::string write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string root;
-};
+#include "temp_folder.h"
 
 // A TGA file with the given image type, size and depth, an identification field and data.
 Bytes tgaFile(int imageType, int width, int height, int depth, const Bytes& data,

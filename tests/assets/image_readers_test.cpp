@@ -153,7 +153,7 @@ TEST(BmpReader, RejectsWhatItDoesNotRead) {
         EXPECT_EQ(image.pixels, nullptr);
     }
     Image image;
-    EXPECT_FALSE(image.loadBmp((folder.path() + "missing.bmp").c_str()));
+    EXPECT_FALSE(image.loadBmp(folder.file("missing.bmp").c_str()));
 }
 
 TEST(TgaReader, UncompressedTrueColourIsHeldStoredBytesInReversedRows) {

@@ -221,7 +221,7 @@ TEST_P(MalformedSceneTexture, LoadsOrFailsWithItsMessage) {
     const std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(loaded, c.loads) << messages;
     if (c.message) {
-        EXPECT_NE(messages.find(withFolder(c.message, folder.path())), std::string::npos) << messages;
+        EXPECT_NE(messages.find(withFolder(c.message, folder.path() + "/")), std::string::npos) << messages;
     } else {
         EXPECT_EQ(messages.find("  -> OK"), std::string::npos) << messages;
     }

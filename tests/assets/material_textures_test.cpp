@@ -60,8 +60,8 @@ class MaterialTextures : public ProgramDeviceSuite<::testing::Test> {
 protected:
     // The scene folder is the temporary folder; the one texture name is `diffuse` in it.
     bool makeTextures(const std::string& diffuse) {
-        std::snprintf(model.folder, sizeof model.folder, "%s", folder.path().c_str());
-        model.textureNames.append(strdup((folder.path() + diffuse).c_str()));
+        std::snprintf(model.folder, sizeof model.folder, "%s/", folder.path().c_str());
+        model.textureNames.append(strdup(folder.file(diffuse).c_str()));
         return model.createDiffuseTextures(0) && model.createNormalMaps(0, 0, 1.0f);
     }
 
@@ -130,15 +130,15 @@ TEST_F(MaterialTextures, HeightMapCompanionsInTheirOrder) {
         if (c.jpg) caseFolder.write("wallbump.jpg", jpegFile(8, 4, 1, Bytes(32, 100)));
         if (c.tga) caseFolder.write("wallbump.tga", tgaFile(2, 8, 4, 24, rampPixels(2)));
         SceneModel caseModel;
-        std::snprintf(caseModel.folder, sizeof caseModel.folder, "%s", caseFolder.path().c_str());
-        caseModel.textureNames.append(strdup((caseFolder.path() + "wall.bmp").c_str()));
+        std::snprintf(caseModel.folder, sizeof caseModel.folder, "%s/", caseFolder.path().c_str());
+        caseModel.textureNames.append(strdup(caseFolder.file("wall.bmp").c_str()));
         ASSERT_TRUE(caseModel.createNormalMaps(0, 0, 1.0f));
         EXPECT_EQ(firstTexel(caseModel.normalMaps[0].texture), c.expected);
     }
 }
 
 TEST_F(MaterialTextures, CompanionsAreLookedForInTheSceneFolderNotBesideTheTexture) {
-    std::filesystem::create_directory(folder.path() + "maps");
+    std::filesystem::create_directory(folder.file("maps"));
     folder.write("maps/wall.bmp", plainBmp(200, 200, 200));
     folder.write("maps/wallbump.bmp", bmpFile(8, 4, 24, rampPixels(2)));
     folder.write("wallbump.bmp", bmpFile(8, 4, 24, rampPixels(1)));
@@ -172,8 +172,8 @@ TEST_F(MaterialTextures, SceneLoadMakesHeightMapTexturesWhenAsked) {
 TEST_F(MaterialTextures, ColourHeightMapTextureKeepsItsColours) {
     folder.write("wall.bmp", plainBmp(200, 200, 200));
     folder.write("wallbump.tga", plainTga(10, 20, 30));
-    std::snprintf(model.folder, sizeof model.folder, "%s", folder.path().c_str());
-    model.textureNames.append(strdup((folder.path() + "wall.bmp").c_str()));
+    std::snprintf(model.folder, sizeof model.folder, "%s/", folder.path().c_str());
+    model.textureNames.append(strdup(folder.file("wall.bmp").c_str()));
     ASSERT_TRUE(model.createHeightMaps(0));
     EXPECT_EQ(firstTexel(model.heightMaps[0].texture), (Texel{10, 20, 30}));
 }
