@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/startup_config_reader.h"
+#include "built_in_config.h"
 #include "core/startup_config.h"
 
 namespace {
@@ -20,16 +21,6 @@ void removeFolder() {
     std::remove((folder + "/data/init.txt").c_str());
     rmdir((folder + "/data").c_str());
     rmdir(folder.c_str());
-}
-
-void resetConfig() {
-    configWidth = 800;
-    configHeight = 600;
-    configColorBits = 16;
-    fullscreen = true;
-    language = LanguageEnglish;
-    synchronization = false;
-    multisample = 0;
 }
 
 // A key is lower case, and neither it nor the value holds a blank, '=' or '/'.
@@ -64,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file) std::abort();
     if (size > 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
-    resetConfig();
+    restoreBuiltInConfig();
     readStartupConfig();
     if (configWidth == 0 || configHeight == 0 || configColorBits == 0) __builtin_trap();
     if (size > 0) checkSplitLines(data, size);

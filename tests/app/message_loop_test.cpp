@@ -1,6 +1,7 @@
 #include "app_window.h"
 #include "application.h"
 #include "message_loop.h"
+#include "program_globals.h"
 #include "deterministic_run.h"
 #include "run_flags.h"
 
@@ -29,12 +30,7 @@ int runLoop() { return runMessageLoop(LoopControls{fixedSeed, afterRunFrame, bef
 class MessageLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32SetAutoAnswerMessageBoxes(true);
-        std::memset(inputState.keys, 0, sizeof inputState.keys);
-        inputState.windowActive = true;
-        appInstance = GetModuleHandleA(nullptr);
-        fullscreen = false;
-        language = LanguageEnglish;
+        prepareProgramGlobals();
         runFlags.frameLimit = 0;
     }
 

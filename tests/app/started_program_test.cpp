@@ -3,6 +3,7 @@
 // anisotropy, frame time and resize.
 #include "app_window.h"
 #include "application.h"
+#include "program_globals.h"
 #include "program_run.h"
 
 #include "core/device_globals.h"
@@ -27,12 +28,7 @@ constexpr DWORD noPixelShaders = D3DPS_VERSION(0, 0);
 class StartedProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32SetAutoAnswerMessageBoxes(true);
-        std::memset(inputState.keys, 0, sizeof inputState.keys);
-        inputState.windowActive = true;
-        appInstance = GetModuleHandleA(nullptr);
-        fullscreen = false;
-        language = LanguageEnglish;
+        prepareProgramGlobals();
     }
 
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "startup_config_reader.h"
 
+#include "built_in_config.h"
 #include "core/startup_config.h"
 
 #include <gtest/gtest.h>
@@ -137,13 +138,7 @@ protected:
         fs::create_directories(folder / "data");
         previous = fs::current_path();
         fs::current_path(folder);
-        configWidth = 800;
-        configHeight = 600;
-        configColorBits = 16;
-        fullscreen = true;
-        language = LanguageEnglish;
-        synchronization = false;
-        multisample = 0;
+        restoreBuiltInConfig();
     }
 
     void TearDown() override {
