@@ -1,6 +1,7 @@
 // Clearing, presenting and the front-buffer copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "device_fixture.h"
@@ -88,6 +89,77 @@ TEST(FrontBuffer, RefusesASurfaceThatIsNotTheDisplaySize) {
   EXPECT_EQ(fixture->GetFrontBuffer(surface), D3DERR_INVALIDCALL);
   surface->Release();
 }
+
+struct OversizedWindowCase {
+  const char* name;
+  int outerLeft, outerTop;  // where the window's outer edge is moved to on the desktop
+};
+
+void PrintTo(const OversizedWindowCase& c, std::ostream* out) { *out << c.name; }
+
+class FrontBufferOfAWindowLargerThanTheDisplay : public ::testing::TestWithParam<OversizedWindowCase> {};
+
+// The copy is the desktop at the display's size; the window's picture sits at its client area's
+// place, unscaled, and what lies beyond the display is cut off.
+TEST_P(FrontBufferOfAWindowLargerThanTheDisplay, HoldsTheVisiblePartOfThePictureInPlace) {
+  const OversizedWindowCase& c = GetParam();
+  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_NE(direct3d, nullptr);
+  D3DDISPLAYMODE mode;
+  ASSERT_EQ(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode), D3D_OK);
+  direct3d->Release();
+  const int displayWidth = static_cast<int>(mode.Width), displayHeight = static_cast<int>(mode.Height);
+  DeviceFixture fixture(D3DFMT_X8R8G8B8, true, mode.Width + 100, mode.Height + 60);
+  ASSERT_TRUE(fixture.ok());
+  ASSERT_TRUE(SetWindowPos(fixture.window, nullptr, c.outerLeft, c.outerTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  const int clientLeft = c.outerLeft - frame.left, clientTop = c.outerTop - frame.top;
+
+  // Four quarters meeting at the display's middle, which lies inside the window in every case.
+  const int splitX = displayWidth / 2 - clientLeft, splitY = displayHeight / 2 - clientTop;
+  const LONG right = static_cast<LONG>(fixture.pictureWidth), bottom = static_cast<LONG>(fixture.pictureHeight);
+  const D3DRECT quarters[4] = {{0, 0, splitX, splitY}, {splitX, 0, right, splitY},
+                               {0, splitY, splitX, bottom}, {splitX, splitY, right, bottom}};
+  const D3DCOLOR colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(fixture->Clear(1, &quarters[i], D3DCLEAR_TARGET, colors[i], 1.0f, 0), D3D_OK);
+  ASSERT_EQ(fixture->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+  IDirect3DSurface8* surface = nullptr;
+  ASSERT_EQ(fixture->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+  ASSERT_EQ(fixture->GetFrontBuffer(surface), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  auto screen = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x];
+  };
+  const int middleX = displayWidth / 2, middleY = displayHeight / 2;
+  const int firstX = std::max(clientLeft, 0), firstY = std::max(clientTop, 0);
+  EXPECT_EQ(screen(firstX, firstY), colors[0]);
+  EXPECT_EQ(screen(middleX - 1, middleY - 1), colors[0]);
+  EXPECT_EQ(screen(middleX, middleY - 1), colors[1]);
+  EXPECT_EQ(screen(middleX - 1, middleY), colors[2]);
+  EXPECT_EQ(screen(middleX, middleY), colors[3]);
+  EXPECT_EQ(screen(displayWidth - 1, firstY), colors[1]);
+  EXPECT_EQ(screen(firstX, displayHeight - 1), colors[2]);
+  EXPECT_EQ(screen(displayWidth - 1, displayHeight - 1), colors[3]);
+  // Left of and above the client area is desktop, not picture.
+  if (clientLeft > 0) {
+    EXPECT_NE(screen(clientLeft - 1, middleY - 1), colors[0]);
+  }
+  if (clientTop > 0) {
+    EXPECT_NE(screen(middleX - 1, clientTop - 1), colors[0]);
+  }
+  surface->UnlockRect();
+  surface->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, FrontBufferOfAWindowLargerThanTheDisplay,
+                         ::testing::Values(OversizedWindowCase{"HangingOverTheRightAndBottom", 40, 30},
+                                           OversizedWindowCase{"HangingOverEverySide", -70, -50}),
+                         [](const ::testing::TestParamInfo<OversizedWindowCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(Scene, DrawingOutsideTheSceneAndNestedScenesFail) {
   DeviceFixture fixture;
