@@ -130,6 +130,8 @@ class Device final : public IDirect3DDevice8 {
   bool selectProgram(const char* call);
   GLuint vertexStage(const char* call);
   GLuint pixelStage(const char* call, const TextureKind kinds[StageCount]);
+  // The live pixel shader a handle names, or null.
+  PixelShaderRecord* pixelShaderOf(DWORD handle) const;
   bool applyVertexInput(const char* call);
   void applyRaster();
   void applyTextures();
@@ -165,7 +167,7 @@ class Device final : public IDirect3DDevice8 {
   GLuint lastPixelShader = 0;
   UINT vertexExtent = 0;  // bytes of one vertex the current input reads
   std::vector<std::unique_ptr<VertexShaderRecord>> vertexShaders;  // index = handle >> 1
-  std::vector<std::unique_ptr<PixelShaderRecord>> pixelShaders;    // index = handle - 1
+  std::vector<std::unique_ptr<PixelShaderRecord>> pixelShaders;    // index = handle >> 16
 };
 
 template <class Interface>

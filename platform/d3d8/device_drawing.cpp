@@ -211,7 +211,7 @@ GLuint Device::vertexStage(const char* call) {
 GLuint Device::pixelStage(const char* call, const TextureKind kinds[StageCount]) {
   std::string log;
   if (state.pixelShader != 0) {
-    PixelShaderRecord& record = *pixelShaders[state.pixelShader - 1];
+    PixelShaderRecord& record = *pixelShaderOf(state.pixelShader);
     TextureKindKey key = 0;
     for (int stage = 0; stage < StageCount; ++stage)
       if (record.translation.sampledStages >> stage & 1)

@@ -40,6 +40,12 @@ std::string withPixelCentreShift(const std::string& glsl) {
 size_t vertexSlot(DWORD handle) { return handle >> 1; }
 DWORD vertexHandle(size_t slot) { return static_cast<DWORD>(slot << 1 | 1); }
 
+// Pixel shader handles carry a reserved vertex-format bit in their low half, so one never passes
+// for a vertex format code or, being even, for a vertex shader handle.
+constexpr DWORD pixelHandleTag = 0x8000;
+constexpr size_t pixelSlotCount = 0x10000;
+DWORD pixelHandle(size_t slot) { return static_cast<DWORD>(slot << 16) | pixelHandleTag; }
+
 template <class Record>
 size_t freeSlot(std::vector<std::unique_ptr<Record>>& records) {
   for (size_t slot = 0; slot < records.size(); ++slot)
@@ -76,6 +82,8 @@ HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* functi
 }
 
 HRESULT Device::SetVertexShader(DWORD handle) {
+  if (!(handle & 1) && (handle & D3DFVF_RESERVED2))
+    return failCall("SetVertexShader", D3DERR_INVALIDCALL, "neither a vertex shader nor a vertex format");
   if (handle & 1) {
     const size_t slot = vertexSlot(handle);
     if (slot >= vertexShaders.size() || !vertexShaders[slot])
@@ -128,21 +136,31 @@ HRESULT Device::CreatePixelShader(const DWORD* function, DWORD* handle) {
       key |= static_cast<TextureKindKey>(TextureKind::Texture2D) << (2 * stage);
   record->shaders.emplace(key, shader);
   const size_t slot = freeSlot(pixelShaders);
+  if (slot >= pixelSlotCount) {
+    pixelShaders.pop_back();
+    return failCall("CreatePixelShader", E_OUTOFMEMORY, "no pixel shader handles left");
+  }
   pixelShaders[slot] = std::move(record);
-  *handle = static_cast<DWORD>(slot + 1);
+  *handle = pixelHandle(slot);
   return D3D_OK;
 }
 
 HRESULT Device::SetPixelShader(DWORD handle) {
   if (handle != 0) {
-    if (handle > pixelShaders.size() || !pixelShaders[handle - 1])
-      return failCall("SetPixelShader", D3DERR_INVALIDCALL, "no such pixel shader");
-    loadShaderConstants(pixelShaders[handle - 1]->translation.constants, false);
+    const PixelShaderRecord* record = pixelShaderOf(handle);
+    if (!record) return failCall("SetPixelShader", D3DERR_INVALIDCALL, "no such pixel shader");
+    loadShaderConstants(record->translation.constants, false);
   }
   if (state.pixelShader == handle) return D3D_OK;
   state.pixelShader = handle;
   state.dirty |= DirtyProgram;
   return D3D_OK;
+}
+
+PixelShaderRecord* Device::pixelShaderOf(DWORD handle) const {
+  const size_t slot = handle >> 16;
+  if ((handle & 0xFFFF) != pixelHandleTag || slot >= pixelShaders.size()) return nullptr;
+  return pixelShaders[slot].get();
 }
 
 HRESULT Device::GetPixelShader(DWORD* handle) {
@@ -152,9 +170,8 @@ HRESULT Device::GetPixelShader(DWORD* handle) {
 }
 
 HRESULT Device::DeletePixelShader(DWORD handle) {
-  if (handle == 0 || handle > pixelShaders.size() || !pixelShaders[handle - 1])
-    return failCall("DeletePixelShader", D3DERR_INVALIDCALL, "no such pixel shader");
-  pixelShaders[handle - 1].reset();
+  if (!pixelShaderOf(handle)) return failCall("DeletePixelShader", D3DERR_INVALIDCALL, "no such pixel shader");
+  pixelShaders[handle >> 16].reset();
   if (state.pixelShader == handle) {
     state.pixelShader = 0;
     state.dirty |= DirtyProgram;

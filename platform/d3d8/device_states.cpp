@@ -210,6 +210,7 @@ HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UIN
     return failCall("SetStreamSource", D3DERR_INVALIDCALL, "no such stream or stride too large");
   if (buffer && !dynamic_cast<VertexBuffer*>(buffer))
     return failCall("SetStreamSource", D3DERR_INVALIDCALL, "not a vertex buffer of this layer");
+  if (buffer && stride == 0) return failCall("SetStreamSource", D3DERR_INVALIDCALL, "a buffer needs a stride");
   if (state.streamSource == buffer && state.streamStride == stride) return D3D_OK;
   if (buffer) buffer->AddRef();
   if (state.streamSource) state.streamSource->Release();

@@ -92,6 +92,128 @@ HRESULT vertexConstantsPastTheFile(IDirect3DDevice8* device) {
   return device->SetVertexShaderConstant(caps.MaxVertexShaderConst - 1, constants, 2);
 }
 
+// mov r0, v0 and mov oPos, v0: the smallest shaders of each kind.
+const DWORD pixelTokens[] = {D3DPS_VERSION(1, 1), 0x00000001, 0x800F0000, 0x90E40000, 0x0000FFFF};
+const DWORD vertexTokens[] = {D3DVS_VERSION(1, 1), 0x00000001, 0xC00F0000, 0x90E40000, 0x0000FFFF};
+const DWORD positionOnly[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
+
+// Both kinds exist, so a handle mistaken for the other kind would find a shader.
+HRESULT withOneShaderOfEachKind(IDirect3DDevice8* device, HRESULT (*misuse)(IDirect3DDevice8*, DWORD, DWORD)) {
+  DWORD vertexShader = 0, pixelShader = 0;
+  if (FAILED(device->CreateVertexShader(positionOnly, vertexTokens, &vertexShader, 0))) return E_FAIL;
+  if (FAILED(device->CreatePixelShader(pixelTokens, &pixelShader))) {
+    device->DeleteVertexShader(vertexShader);
+    return E_FAIL;
+  }
+  const HRESULT result = misuse(device, vertexShader, pixelShader);
+  device->SetVertexShader(D3DFVF_XYZ);
+  device->SetPixelShader(0);
+  device->DeletePixelShader(pixelShader);
+  device->DeleteVertexShader(vertexShader);
+  return result;
+}
+
+HRESULT pixelShaderAsVertexShader(IDirect3DDevice8* device) {
+  return withOneShaderOfEachKind(device, [](IDirect3DDevice8* d, DWORD, DWORD pixel) { return d->SetVertexShader(pixel); });
+}
+
+HRESULT vertexShaderAsPixelShader(IDirect3DDevice8* device) {
+  return withOneShaderOfEachKind(device, [](IDirect3DDevice8* d, DWORD vertex, DWORD) { return d->SetPixelShader(vertex); });
+}
+
+HRESULT deletePixelShaderAsVertexShader(IDirect3DDevice8* device) {
+  return withOneShaderOfEachKind(device,
+                                 [](IDirect3DDevice8* d, DWORD, DWORD pixel) { return d->DeleteVertexShader(pixel); });
+}
+
+HRESULT deleteVertexShaderAsPixelShader(IDirect3DDevice8* device) {
+  return withOneShaderOfEachKind(device,
+                                 [](IDirect3DDevice8* d, DWORD vertex, DWORD) { return d->DeletePixelShader(vertex); });
+}
+
+// Calls the function on a fresh vertex buffer of five positions.
+HRESULT onAVertexBuffer(IDirect3DDevice8* device, HRESULT (*use)(IDirect3DDevice8*, IDirect3DVertexBuffer8*)) {
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  if (FAILED(device->CreateVertexBuffer(60, D3DUSAGE_WRITEONLY, D3DFVF_XYZ, D3DPOOL_DEFAULT, &buffer)))
+    return E_FAIL;
+  const HRESULT result = use(device, buffer);
+  device->SetStreamSource(0, nullptr, 0);
+  buffer->Release();
+  return result;
+}
+
+HRESULT unlockAnUnlockedBuffer(IDirect3DDevice8* device) {
+  return onAVertexBuffer(device, [](IDirect3DDevice8*, IDirect3DVertexBuffer8* b) { return b->Unlock(); });
+}
+
+HRESULT lockIntoNothing(IDirect3DDevice8* device) {
+  return onAVertexBuffer(device, [](IDirect3DDevice8*, IDirect3DVertexBuffer8* b) {
+    const HRESULT result = b->Lock(0, 0, nullptr, 0);
+    if (SUCCEEDED(result)) b->Unlock();
+    return result;
+  });
+}
+
+HRESULT lockPastTheEnd(IDirect3DDevice8* device) {
+  return onAVertexBuffer(device, [](IDirect3DDevice8*, IDirect3DVertexBuffer8* b) {
+    BYTE* data = nullptr;
+    const HRESULT result = b->Lock(48, 24, &data, 0);
+    if (SUCCEEDED(result)) b->Unlock();
+    return result;
+  });
+}
+
+HRESULT streamWithStrideZero(IDirect3DDevice8* device) {
+  return onAVertexBuffer(device, [](IDirect3DDevice8* d, IDirect3DVertexBuffer8* b) { return d->SetStreamSource(0, b, 0); });
+}
+
+HRESULT drawAnUnknownPrimitive(IDirect3DDevice8* device) {
+  return onAVertexBuffer(device, [](IDirect3DDevice8* d, IDirect3DVertexBuffer8* b) {
+    d->SetStreamSource(0, b, 12);
+    d->SetVertexShader(D3DFVF_XYZ);
+    if (FAILED(d->BeginScene())) return E_FAIL;
+    const HRESULT drawn = d->DrawPrimitive(D3DPRIMITIVETYPE(0), 0, 1);
+    d->EndScene();
+    return drawn;
+  });
+}
+
+HRESULT createBuffer(IDirect3DDevice8* device, UINT bytes, DWORD fvf, IDirect3DVertexBuffer8** result) {
+  const HRESULT created = device->CreateVertexBuffer(bytes, 0, fvf, D3DPOOL_MANAGED, result);
+  if (SUCCEEDED(created) && result) (*result)->Release();
+  return created;
+}
+
+HRESULT onATexture(IDirect3DDevice8* device, HRESULT (*use)(IDirect3DTexture8*)) {
+  IDirect3DTexture8* texture = nullptr;
+  if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture))) return E_FAIL;
+  const HRESULT result = use(texture);
+  texture->Release();
+  return result;
+}
+
+HRESULT createTexture(IDirect3DDevice8* device, UINT size, IDirect3DTexture8** result) {
+  const HRESULT created = device->CreateTexture(size, size, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, result);
+  if (SUCCEEDED(created) && result) (*result)->Release();
+  return created;
+}
+
+HRESULT createSurface(IDirect3DDevice8* device, UINT size, IDirect3DSurface8** result) {
+  const HRESULT created = device->CreateImageSurface(size, size, D3DFMT_A8R8G8B8, result);
+  if (SUCCEEDED(created) && result) (*result)->Release();
+  return created;
+}
+
+HRESULT surfaceDescriptionIntoNothing(IDirect3DDevice8* device) {
+  IDirect3DSurface8* surface = nullptr;
+  if (FAILED(device->CreateImageSurface(4, 4, D3DFMT_A8R8G8B8, &surface))) return E_FAIL;
+  const HRESULT result = surface->GetDesc(nullptr);
+  surface->Release();
+  return result;
+}
+
+const D3DMATRIX identity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
 INSTANTIATE_TEST_SUITE_P(
     Table, DeviceRefusals,
     ::testing::Values(
@@ -111,7 +233,86 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PresentInsideAScene", presentInScene},
         RefusalCase{"LockALockedBuffer", lockTwice},
         RefusalCase{"UnlockAnUnlockedTexture", unlockUnlocked},
-        RefusalCase{"FrontBufferIntoNothing", [](IDirect3DDevice8* d) { return d->GetFrontBuffer(nullptr); }}),
+        RefusalCase{"FrontBufferIntoNothing", [](IDirect3DDevice8* d) { return d->GetFrontBuffer(nullptr); }},
+        RefusalCase{"PixelShaderHandleAsVertexShader", pixelShaderAsVertexShader},
+        RefusalCase{"VertexShaderHandleAsPixelShader", vertexShaderAsPixelShader},
+        RefusalCase{"DeletePixelShaderAsVertexShader", deletePixelShaderAsVertexShader},
+        RefusalCase{"DeleteVertexShaderAsPixelShader", deleteVertexShaderAsPixelShader},
+        RefusalCase{"VertexFormatWithReservedBits",
+                    [](IDirect3DDevice8* d) { return d->SetVertexShader(D3DFVF_XYZ | 0x2000); }},
+        RefusalCase{"DeleteUnknownVertexShader", [](IDirect3DDevice8* d) { return d->DeleteVertexShader(0x7777777); }},
+        RefusalCase{"DeleteUnknownPixelShader", [](IDirect3DDevice8* d) { return d->DeletePixelShader(0x7777); }},
+        RefusalCase{"VertexShaderIntoNothing",
+                    [](IDirect3DDevice8* d) { return d->CreateVertexShader(positionOnly, vertexTokens, nullptr, 0); }},
+        RefusalCase{"PixelShaderIntoNothing", [](IDirect3DDevice8* d) { return d->CreatePixelShader(pixelTokens, nullptr); }},
+        RefusalCase{"PixelShaderWithoutTokens",
+                    [](IDirect3DDevice8* d) {
+                      DWORD handle = 0;
+                      return d->CreatePixelShader(nullptr, &handle);
+                    }},
+        RefusalCase{"VertexConstantsFromNothing", [](IDirect3DDevice8* d) { return d->SetVertexShaderConstant(0, nullptr, 1); }},
+        RefusalCase{"PixelConstantsFromNothing", [](IDirect3DDevice8* d) { return d->SetPixelShaderConstant(0, nullptr, 1); }},
+        RefusalCase{"UnlockAnUnlockedBuffer", unlockAnUnlockedBuffer},
+        RefusalCase{"LockABufferIntoNothing", lockIntoNothing},
+        RefusalCase{"LockABufferPastItsEnd", lockPastTheEnd},
+        RefusalCase{"StreamWithStrideZero", streamWithStrideZero},
+        RefusalCase{"DrawAnUnknownPrimitiveType", drawAnUnknownPrimitive},
+        RefusalCase{"VertexBufferOfNoBytes",
+                    [](IDirect3DDevice8* d) {
+                      IDirect3DVertexBuffer8* buffer = nullptr;
+                      return createBuffer(d, 0, D3DFVF_XYZ, &buffer);
+                    }},
+        RefusalCase{"VertexBufferSmallerThanItsVertex",
+                    [](IDirect3DDevice8* d) {
+                      IDirect3DVertexBuffer8* buffer = nullptr;
+                      return createBuffer(d, 8, D3DFVF_XYZ, &buffer);
+                    }},
+        RefusalCase{"VertexBufferIntoNothing", [](IDirect3DDevice8* d) { return createBuffer(d, 64, D3DFVF_XYZ, nullptr); }},
+        RefusalCase{"TextureOfNoTexels",
+                    [](IDirect3DDevice8* d) {
+                      IDirect3DTexture8* texture = nullptr;
+                      return createTexture(d, 0, &texture);
+                    }},
+        RefusalCase{"TextureIntoNothing", [](IDirect3DDevice8* d) { return createTexture(d, 4, nullptr); }},
+        RefusalCase{"LockATextureLevelItLacks",
+                    [](IDirect3DDevice8* d) {
+                      return onATexture(d, [](IDirect3DTexture8* t) {
+                        D3DLOCKED_RECT locked;
+                        const HRESULT result = t->LockRect(1, &locked, nullptr, 0);
+                        if (SUCCEEDED(result)) t->UnlockRect(1);
+                        return result;
+                      });
+                    }},
+        RefusalCase{"LockATextureIntoNothing",
+                    [](IDirect3DDevice8* d) {
+                      return onATexture(d, [](IDirect3DTexture8* t) {
+                        const HRESULT result = t->LockRect(0, nullptr, nullptr, 0);
+                        if (SUCCEEDED(result)) t->UnlockRect(0);
+                        return result;
+                      });
+                    }},
+        RefusalCase{"SurfaceOfNoPixels",
+                    [](IDirect3DDevice8* d) {
+                      IDirect3DSurface8* surface = nullptr;
+                      return createSurface(d, 0, &surface);
+                    }},
+        RefusalCase{"SurfaceIntoNothing", [](IDirect3DDevice8* d) { return createSurface(d, 4, nullptr); }},
+        RefusalCase{"SurfaceDescriptionIntoNothing", surfaceDescriptionIntoNothing},
+        RefusalCase{"UnknownTransformSet",
+                    [](IDirect3DDevice8* d) { return d->SetTransform(D3DTRANSFORMSTATETYPE(100), &identity); }},
+        RefusalCase{"UnknownTransformGet",
+                    [](IDirect3DDevice8* d) {
+                      D3DMATRIX matrix;
+                      return d->GetTransform(D3DTRANSFORMSTATETYPE(100), &matrix);
+                    }},
+        RefusalCase{"TransformFromNothing", [](IDirect3DDevice8* d) { return d->SetTransform(D3DTS_VIEW, nullptr); }},
+        RefusalCase{"TransformIntoNothing", [](IDirect3DDevice8* d) { return d->GetTransform(D3DTS_VIEW, nullptr); }},
+        RefusalCase{"UnknownStageState",
+                    [](IDirect3DDevice8* d) { return d->SetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(100), 0); }},
+        RefusalCase{"MaterialFromNothing", [](IDirect3DDevice8* d) { return d->SetMaterial(nullptr); }},
+        RefusalCase{"CapsIntoNothing", [](IDirect3DDevice8* d) { return d->GetDeviceCaps(nullptr); }},
+        RefusalCase{"DisplayModeIntoNothing", [](IDirect3DDevice8* d) { return d->GetDisplayMode(nullptr); }},
+        RefusalCase{"UnknownClearFlags", [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, 0x80, 0, 1.0f, 0); }}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
