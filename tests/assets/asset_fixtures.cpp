@@ -2,10 +2,6 @@
 #include "asset_fixtures.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <stdexcept>
 
 #include "assets/ase_reader.h"
 
