@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 linuxBuild="$1"
 "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-win32 mingw-w64-x86-64-dev wine wine64 xvfb \
-  xauth dpkg-dev
+  dpkg-dev
 
 windowsBuild="$root/build-windows"
 "$root/scripts/build-windows-jpeg.sh" "$windowsBuild/jpeg"
