@@ -29,16 +29,21 @@ class FloorComparison {
 public:
     void add(benchmark::State& state, double subjectSeconds, double floorSeconds) {
         state.SetIterationTime(subjectSeconds);
+        addBeside(subjectSeconds, floorSeconds);
+    }
+    // A second floor of the same subject beside a comparison that add() sets the time for.
+    void addBeside(double subjectSeconds, double floorSeconds) {
         subject.push_back(subjectSeconds);
         floor.push_back(floorSeconds);
     }
     double subjectMedian() const { return medianOf(subject); }
     double floorMedian() const { return medianOf(floor); }
 
-    // ratio = subject / floor; the floor's median time in milliseconds beside it.
-    void report(benchmark::State& state) const {
-        state.counters["floor_ms"] = floorMedian() * 1e3;
-        state.counters["ratio"] = floorMedian() > 0 ? subjectMedian() / floorMedian() : 0.0;
+    // ratio = subject / floor; the floor's median time in milliseconds beside it. A prefix
+    // tells floors of one subject apart.
+    void report(benchmark::State& state, const std::string& prefix = "") const {
+        state.counters[prefix + "floor_ms"] = floorMedian() * 1e3;
+        state.counters[prefix + "ratio"] = floorMedian() > 0 ? subjectMedian() / floorMedian() : 0.0;
     }
 
 private:

@@ -133,20 +133,25 @@ double secondsToRun(int frames, bool driverCache) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
-// Cold start to the first presented frame (and out), against reading the files; a run of 61
-// frames beside it gives the steady frame, (61 frames - 1 frame) / 60.
+// Cold start to the first presented frame (and out), against reading the files. Runs to
+// frame 2 and to frame 61 beside it give the second frame, (2 frames - 1 frame), against the
+// steady frame, (61 frames - 2 frames) / 59: what of the first frames' extra work (programs
+// compiled for the textures bound at draw time, buffers growing) is left after frame 1.
 void BM_ColdStart(benchmark::State& state) {
     const bool driverCache = state.range(0) != 0;
     FloorComparison comparison;
-    std::vector<double> steady;
+    std::vector<double> second, steady;
     for (auto _ : state) {
         double first = secondsToRun(1, driverCache);
+        double two = secondsToRun(2, driverCache);
         double longer = secondsToRun(61, driverCache);
-        if (first < 0 || longer < 0) return state.SkipWithError("the program did not run");
+        if (first < 0 || two < 0 || longer < 0) return state.SkipWithError("the program did not run");
         comparison.add(state, first, secondsToReadFiles());
-        steady.push_back((longer - first) / 60);
+        second.push_back(two - first);
+        steady.push_back((longer - two) / 59);
     }
     comparison.report(state);
+    state.counters["second_frame_ms"] = medianOf(second) * 1e3;
     state.counters["steady_frame_ms"] = medianOf(steady) * 1e3;
 }
 BENCHMARK(BM_ColdStart)->ArgName("driver_cache")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -37,3 +37,8 @@ struct D3d8MemoryUse {
   unsigned programs;  // linked GL programs
 };
 D3d8MemoryUse d3d8MemoryUse();
+
+// For measurement only: draws with pixel shader `handle` of `device` use this GLSL fragment
+// shader instead of the shader's translation, whatever textures are bound. False, with the
+// reason on stderr, for an unknown handle or a text that does not compile.
+bool d3d8ReplacePixelShaderGlsl(IDirect3DDevice8* device, DWORD handle, const char* glsl);

@@ -110,6 +110,7 @@ class Device final : public IDirect3DDevice8 {
   GlStateCache& gl() { return cache; }
   const D3DCAPS8& caps() const { return deviceCaps; }
   const D3DPRESENT_PARAMETERS& presentationParameters() const { return presentation; }
+  bool replacePixelShaderGlsl(DWORD handle, const char* glsl);
   void childCreated() { ++children; }
   void childDestroyed();
 

@@ -212,6 +212,7 @@ GLuint Device::pixelStage(const char* call, const TextureKind kinds[StageCount])
   std::string log;
   if (state.pixelShader != 0) {
     PixelShaderRecord& record = *pixelShaderOf(state.pixelShader);
+    if (record.measuredReplacement) return record.measuredReplacement;
     TextureKindKey key = 0;
     for (int stage = 0; stage < StageCount; ++stage)
       if (record.translation.sampledStages >> stage & 1)

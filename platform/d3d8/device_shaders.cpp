@@ -1,8 +1,10 @@
 // Vertex and pixel shaders: translated to GLSL and compiled when created, so a token stream
 // the layer cannot run fails its creation; handles, selection and the constants they define.
+#include <cstdio>
 #include <cstring>
 
 #include "call_log.h"
+#include "d3d8_hooks.h"
 #include "device.h"
 
 namespace {
@@ -186,4 +188,27 @@ void Device::loadShaderConstants(const std::vector<ConstantDefinition>& constant
     else
       SetPixelShaderConstant(constant.registerNumber, constant.value, 1);
   }
+}
+
+bool Device::replacePixelShaderGlsl(DWORD handle, const char* glsl) {
+  PixelShaderRecord* record = pixelShaderOf(handle);
+  if (!record) {
+    std::fprintf(stderr, "no pixel shader %lu to replace\n", static_cast<unsigned long>(handle));
+    return false;
+  }
+  makeCurrent();
+  std::string log;
+  const GLuint shader = programs.shader(GL_FRAGMENT_SHADER, glsl, log);
+  if (!shader) {
+    std::fprintf(stderr, "replacement pixel shader: %s\n", log.c_str());
+    return false;
+  }
+  record->measuredReplacement = shader;
+  if (state.pixelShader == handle) state.dirty |= DirtyProgram;
+  return true;
+}
+
+bool d3d8ReplacePixelShaderGlsl(IDirect3DDevice8* device, DWORD handle, const char* glsl) {
+  auto* ours = dynamic_cast<Device*>(device);
+  return ours && ours->replacePixelShaderGlsl(handle, glsl);
 }

@@ -24,4 +24,5 @@ struct PixelShaderRecord {
   std::vector<DWORD> tokens;  // translated again for each new texture-kind combination
   PixelShaderTranslation translation;
   std::map<TextureKindKey, GLuint> shaders;
+  GLuint measuredReplacement = 0;  // set only by the measurement hook
 };

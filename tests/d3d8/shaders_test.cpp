@@ -1,5 +1,6 @@
 // Shaders on the device: token streams the layer cannot run fail their creation, and an
 // assembled pair draws with its constants.
+#include <d3d8_hooks.h>
 #include <d3dx8.h>
 #include <gtest/gtest.h>
 
@@ -65,20 +66,12 @@ std::vector<DWORD> assemble(const char* text) {
   return tokens;
 }
 
-TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
-  DeviceFixture fixture;
-  ASSERT_TRUE(fixture.ok());
-  const std::vector<DWORD> vertexTokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
-  const std::vector<DWORD> pixelTokens = assemble("ps.1.1\nadd r0, v0, c0\n");
-  ASSERT_FALSE(vertexTokens.empty());
-  ASSERT_FALSE(pixelTokens.empty());
-  const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_D3DCOLOR),
-                               D3DVSD_END()};
-  DWORD vertexShader = 0, pixelShader = 0;
-  ASSERT_EQ(fixture->CreateVertexShader(declaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
-  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &pixelShader), D3D_OK);
-  EXPECT_EQ(vertexShader & 1, 1u);
+const DWORD halfRedDeclaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_D3DCOLOR),
+                                    D3DVSD_END()};
 
+// A full-window quad drawn with the pair, the vertex colour times (0.5, 0, 1, 1) and 0.25
+// green in c0; the presented picture, empty on failure.
+std::vector<uint32_t> drawQuad(DeviceFixture& fixture, DWORD vertexShader, DWORD pixelShader) {
   // c0..c3: the transpose of the screen-space matrix, as the program's vertex constants are.
   const float W = DeviceFixture::width, H = DeviceFixture::height;
   const float clip[16] = {2 / W, 0, 0, -1, 0, -2 / H, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -95,26 +88,65 @@ TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
   const ColoredVertex quad[4] = {{0, 0, 0.5f, 0xFFFFFFFF}, {W, 0, 0.5f, 0xFFFFFFFF}, {0, H, 0.5f, 0xFFFFFFFF},
                                  {W, H, 0.5f, 0xFFFFFFFF}};
   IDirect3DVertexBuffer8* buffer = nullptr;
-  ASSERT_EQ(fixture->CreateVertexBuffer(sizeof quad, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+  if (fixture->CreateVertexBuffer(sizeof quad, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer) != D3D_OK) return {};
   BYTE* data = nullptr;
   buffer->Lock(0, 0, &data, 0);
   std::memcpy(data, quad, sizeof quad);
   buffer->Unlock();
   fixture->SetStreamSource(0, buffer, sizeof quad[0]);
-  EXPECT_EQ(fixture->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+  const HRESULT drawn = fixture->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
   fixture->EndScene();
-  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  fixture->SetStreamSource(0, nullptr, 0);
+  buffer->Release();
+  return drawn == D3D_OK ? fixture.presentAndRead() : std::vector<uint32_t>{};
+}
+
+TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const std::vector<DWORD> vertexTokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assemble("ps.1.1\nadd r0, v0, c0\n");
+  ASSERT_FALSE(vertexTokens.empty());
+  ASSERT_FALSE(pixelTokens.empty());
+  DWORD vertexShader = 0, pixelShader = 0;
+  ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &pixelShader), D3D_OK);
+  EXPECT_EQ(vertexShader & 1, 1u);
+  const std::vector<uint32_t> picture = drawQuad(fixture, vertexShader, pixelShader);
   ASSERT_FALSE(picture.empty());
   DeviceFixture::writePng("assembled_shaders", picture);
   const uint32_t got = picture[20 * DeviceFixture::width + 30];
   EXPECT_NEAR(static_cast<int>(got >> 16 & 0xff), 128, 1);
   EXPECT_NEAR(static_cast<int>(got >> 8 & 0xff), 64, 1);
   EXPECT_EQ(got & 0xff, 255u);
-  fixture->SetStreamSource(0, nullptr, 0);
-  buffer->Release();
   EXPECT_EQ(fixture->DeleteVertexShader(vertexShader), D3D_OK);
   EXPECT_EQ(fixture->DeletePixelShader(pixelShader), D3D_OK);
   EXPECT_EQ(fixture->DeletePixelShader(pixelShader), D3DERR_INVALIDCALL);
+}
+
+// The measurement hook: a pixel shader given GLSL draws with it, one made from the same tokens
+// keeps its translation, and an unknown handle or a text that does not compile is refused.
+TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const std::vector<DWORD> vertexTokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assemble("ps.1.1\nadd r0, v0, c0\n");
+  DWORD vertexShader = 0, translated = 0, replaced = 0;
+  ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &translated), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &replaced), D3D_OK);
+  const char* const quarterBlue =
+      "#version 330 core\nlayout(location = 0) out vec4 fragColor;\n"
+      "void main() { fragColor = vec4(0.0, 0.0, 0.25, 1.0); }\n";
+  EXPECT_FALSE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced + 5, quarterBlue));
+  EXPECT_FALSE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced, "#version 330 core\nnot glsl\n"));
+  ASSERT_TRUE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced, quarterBlue));
+  const std::vector<uint32_t> replacedPicture = drawQuad(fixture, vertexShader, replaced);
+  ASSERT_FALSE(replacedPicture.empty());
+  EXPECT_NEAR(static_cast<int>(replacedPicture[20 * DeviceFixture::width + 30] & 0xffffff), 64, 1);
+  const std::vector<uint32_t> translatedPicture = drawQuad(fixture, vertexShader, translated);
+  ASSERT_FALSE(translatedPicture.empty());
+  EXPECT_NEAR(static_cast<int>(translatedPicture[20 * DeviceFixture::width + 30] >> 16 & 0xff), 128, 1);
 }
 
 }  // namespace
