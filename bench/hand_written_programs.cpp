@@ -33,6 +33,10 @@ float attenuation(vec3 packedOffset) {
   vec3 offset = unpack(packedOffset);
   return 1.0 - dot(offset, offset);
 }
+// N.L through a cube map that renormalises the direction, times the attenuation
+float litFraction(vec3 normal, samplerCube directions, vec3 direction, vec3 packedOffset) {
+  return clamp(facing(normal, texture(directions, direction)) * attenuation(packedOffset), 0.0, 1.0);
+}
 float power8(float x) {
   float x2 = x * x;
   float x4 = x2 * x2;
@@ -83,8 +87,7 @@ uniform samplerCube psTexCube_2;
 uniform samplerCube psTexCube_4;
 void main() {
   vec3 normal = normalAt(vsOutT0.xy);
-  float lit = clamp(facing(normal, texture(psTexCube_2, vsOutT4.xyz)) * attenuation(vsOutT3.xyz), 0.0, 1.0);
-  vec3 light = lit * vsOutT5.rgb;
+  vec3 light = litFraction(normal, psTexCube_2, vsOutT4.xyz, vsOutT3.xyz) * vsOutT5.rgb;
   vec3 highlight = power8(facing(normal, texture(psTexCube_4, vsOutT2.xyz))) * light;
   vec4 diffuse = diffuseAt(vsOutT0.xy);
 )";
@@ -104,9 +107,7 @@ const char* const ps14Diffuse = R"(
 uniform samplerCube psTexCube_4;
 void main() {
   vec4 diffuse = diffuseAt(vsOutT0.xy);
-  float lit = clamp(facing(normalAt(vsOutT0.xy), texture(psTexCube_4, vsOutT4.xyz)) * attenuation(vsOutT3.xyz),
-                    0.0, 1.0);
-  vec4 light = vec4(lit * vsOutT5.rgb, 0.0);
+  vec4 light = vec4(litFraction(normalAt(vsOutT0.xy), psTexCube_4, vsOutT4.xyz, vsOutT3.xyz) * vsOutT5.rgb, 0.0);
 )";
 const char* const ps14DiffuseEnd = "  fragColor = clamp(diffuse * light, 0.0, 1.0);\n}\n";
 const char* const ps14DiffuseAmbient =
@@ -118,9 +119,9 @@ uniform samplerCube psTexCube_2;
 uniform samplerCube psTexCube_3;
 void main() {
   vec3 normal = normalAt(vsOutT0.xy);
-  float first = clamp(facing(normal, texture(psTexCube_2, vsOutT1.xyz)) * attenuation(vsOutT3.xyz), 0.0, 1.0);
-  float second = clamp(facing(normal, texture(psTexCube_3, vsOutT2.xyz)) * attenuation(vsOutT4.xyz), 0.0, 1.0);
-  vec4 light = vec4(first * clamp(vsOutD0.rgb, 0.0, 1.0) + second * clamp(vsOutD1.rgb, 0.0, 1.0), 0.0);
+  vec3 first = litFraction(normal, psTexCube_2, vsOutT1.xyz, vsOutT3.xyz) * clamp(vsOutD0.rgb, 0.0, 1.0);
+  vec3 second = litFraction(normal, psTexCube_3, vsOutT2.xyz, vsOutT4.xyz) * clamp(vsOutD1.rgb, 0.0, 1.0);
+  vec4 light = vec4(first + second, 0.0);
   vec4 diffuse = diffuseAt(vsOutT0.xy);
 )";
 
