@@ -23,7 +23,7 @@ class TexturePools : public ::testing::Test {
   static inline DeviceFixture* fixture = nullptr;
 };
 
-struct TextureSpec {
+struct TextureRequest {
   bool cube;
   UINT width;
   UINT height;  // a cube's edge is its width
@@ -33,14 +33,14 @@ struct TextureSpec {
   D3DPOOL pool;
 };
 
-IDirect3DBaseTexture8* create(IDirect3DDevice8* device, const TextureSpec& spec) {
-  if (spec.cube) {
+IDirect3DBaseTexture8* create(IDirect3DDevice8* device, const TextureRequest& request) {
+  if (request.cube) {
     IDirect3DCubeTexture8* cube = nullptr;
-    device->CreateCubeTexture(spec.width, spec.levels, spec.usage, spec.format, spec.pool, &cube);
+    device->CreateCubeTexture(request.width, request.levels, request.usage, request.format, request.pool, &cube);
     return cube;
   }
   IDirect3DTexture8* texture = nullptr;
-  device->CreateTexture(spec.width, spec.height, spec.levels, spec.usage, spec.format, spec.pool,
+  device->CreateTexture(request.width, request.height, request.levels, request.usage, request.format, request.pool,
                         &texture);
   return texture;
 }
@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct UpdateCase {
   const char* name;
-  TextureSpec source;
-  TextureSpec destination;
+  TextureRequest source;
+  TextureRequest destination;
   HRESULT expected;
 };
 
