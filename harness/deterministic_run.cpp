@@ -25,6 +25,26 @@ void stepClock() {
     setRunClock(clockCounter, static_cast<DWORD>(clockCounter / 1000));
 }
 
+void inject(const ScriptCommand& command) {
+    switch (command.action) {
+        case ScriptKey:
+            injectKey(command.first, command.second != 0);
+            break;
+        case ScriptButton:
+            injectButton(command.first, command.second != 0);
+            break;
+        case ScriptMouse:
+            injectMouseMove(command.first, command.second);
+            break;
+        case ScriptWheel:
+            injectWheel(command.first);
+            break;
+        case ScriptLoseDevice:
+            loseDevice();
+            break;
+    }
+}
+
 bool pictureWanted(int frame) {
     for (const ScheduledPicture& picture : runFlags.pictures)
         if (picture.frame == frame) return true;
@@ -44,7 +64,7 @@ void afterRunFrame(int frame) {
         if (picture.frame == frame) writeFramePicture(picture.path);
     if (frame != 0 && frame == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
     for (const ScriptCommand& command : runFlags.script)
-        if (command.frame == frame + 1) injectScriptCommand(command);
+        if (command.frame == frame + 1) inject(command);
     if (pictureWanted(frame + 1)) pictureNextFrame();
 }
 

@@ -14,8 +14,13 @@
 void takeOverPlatform(bool fixedClock, LONGLONG clockFrequency);
 void setRunClock(LONGLONG counter, DWORD milliseconds);
 
-// Delivers a script command through the platform's own message path.
-void injectScriptCommand(const ScriptCommand& command);
+// Script input, delivered through the platform's own message path.
+void injectKey(int virtualKey, bool down);
+void injectButton(int virtualKey, bool down);  // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON
+void injectMouseMove(int dx, int dy);  // screen pixels
+void injectWheel(int notches);  // forward positive
+// The device reports itself lost from now on.
+void loseDevice();
 
 // Called before the frame whose picture will be wanted, so a platform that reads the picture
 // before presenting can keep it.

@@ -69,24 +69,24 @@ void setRunClock(LONGLONG counter, DWORD milliseconds) {
     win32SetManualClock(counter, milliseconds);
 }
 
-void injectScriptCommand(const ScriptCommand& command) {
-    switch (command.action) {
-        case ScriptKey:
-            win32InjectKey(command.first, command.second != 0);
-            break;
-        case ScriptButton:
-            win32InjectButton(command.first, command.second != 0);
-            break;
-        case ScriptMouse:
-            win32InjectMouseMove(command.first, command.second);
-            break;
-        case ScriptWheel:
-            win32InjectWheel(command.first);
-            break;
-        case ScriptLoseDevice:
-            d3d8SetDeviceLost(true);
-            break;
-    }
+void injectKey(int virtualKey, bool down) {
+    win32InjectKey(virtualKey, down);
+}
+
+void injectButton(int virtualKey, bool down) {
+    win32InjectButton(virtualKey, down);
+}
+
+void injectMouseMove(int dx, int dy) {
+    win32InjectMouseMove(dx, dy);
+}
+
+void injectWheel(int notches) {
+    win32InjectWheel(notches);
+}
+
+void loseDevice() {
+    d3d8SetDeviceLost(true);
 }
 
 // Our front buffer keeps the last presented picture, so nothing needs keeping beforehand.

@@ -115,34 +115,6 @@ POINT cursorInClient() {
     return point;
 }
 
-void injectKey(int virtualKey, bool down) {
-    if (virtualKey <= 0 || virtualKey > 255) return;
-    const LPARAM bits = keyBits(virtualKey, down, injectedKeyDown[virtualKey]);
-    injectedKeyDown[virtualKey] = down;
-    PostMessageA(mainWindow, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), bits);
-}
-
-void injectButton(int virtualKey, bool down) {
-    UINT message;
-    WPARAM flag;
-    switch (virtualKey) {
-        case VK_LBUTTON: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; flag = MK_LBUTTON; break;
-        case VK_RBUTTON: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; flag = MK_RBUTTON; break;
-        case VK_MBUTTON: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
-        default: return;
-    }
-    heldButtons = down ? heldButtons | flag : heldButtons & ~flag;
-    const POINT client = cursorInClient();
-    PostMessageA(mainWindow, message, mouseKeyFlags(), MAKELPARAM(client.x, client.y));
-}
-
-void injectWheel(int notches) {
-    if (notches == 0) return;
-    const WORD delta = static_cast<WORD>(notches * WHEEL_DELTA);
-    PostMessageA(mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(mouseKeyFlags(), delta),
-                 MAKELPARAM(virtualCursor.x, virtualCursor.y));
-}
-
 // Red, green and blue of one back-buffer pixel in the formats a back buffer may have.
 void pixelRgb(D3DFORMAT format, const BYTE* pixel, BYTE* rgb) {
     switch (format) {
@@ -238,25 +210,41 @@ void setRunClock(LONGLONG counter, DWORD milliseconds) {
     manualMilliseconds = milliseconds;
 }
 
-void injectScriptCommand(const ScriptCommand& command) {
-    switch (command.action) {
-        case ScriptKey:
-            injectKey(command.first, command.second != 0);
-            break;
-        case ScriptButton:
-            injectButton(command.first, command.second != 0);
-            break;
-        case ScriptMouse:
-            virtualCursor.x += command.first;
-            virtualCursor.y += command.second;
-            break;
-        case ScriptWheel:
-            injectWheel(command.first);
-            break;
-        case ScriptLoseDevice:
-            if (hookCurrentDevice()) setDeviceLost(1);
-            break;
+void injectKey(int virtualKey, bool down) {
+    if (virtualKey <= 0 || virtualKey > 255) return;
+    const LPARAM bits = keyBits(virtualKey, down, injectedKeyDown[virtualKey]);
+    injectedKeyDown[virtualKey] = down;
+    PostMessageA(mainWindow, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), bits);
+}
+
+void injectButton(int virtualKey, bool down) {
+    UINT message;
+    WPARAM flag;
+    switch (virtualKey) {
+        case VK_LBUTTON: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; flag = MK_LBUTTON; break;
+        case VK_RBUTTON: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; flag = MK_RBUTTON; break;
+        case VK_MBUTTON: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
+        default: return;
     }
+    heldButtons = down ? heldButtons | flag : heldButtons & ~flag;
+    const POINT client = cursorInClient();
+    PostMessageA(mainWindow, message, mouseKeyFlags(), MAKELPARAM(client.x, client.y));
+}
+
+void injectWheel(int notches) {
+    if (notches == 0) return;
+    const WORD delta = static_cast<WORD>(notches * WHEEL_DELTA);
+    PostMessageA(mainWindow, WM_MOUSEWHEEL, MAKEWPARAM(mouseKeyFlags(), delta),
+                 MAKELPARAM(virtualCursor.x, virtualCursor.y));
+}
+
+void injectMouseMove(int dx, int dy) {
+    virtualCursor.x += dx;
+    virtualCursor.y += dy;
+}
+
+void loseDevice() {
+    if (hookCurrentDevice()) setDeviceLost(1);
 }
 
 void pictureNextFrame() {
