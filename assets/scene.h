@@ -97,6 +97,6 @@ public:
         GrowableArray<RankedLight> positive;   // room for one face's lights with a score above 0
         GrowableArray<float> faceWeights;      // one face's scores in light-list order
         GrowableArray<int32_t> faceOrder;      // ... and the order the full sort makes of them
-        GrowableArray<int32_t> batchStarts;    // where each object's batches start behind its first
+        GrowableArray<int32_t> batchFaces;     // one object's faces in the batch being written
     } scratch;
 };

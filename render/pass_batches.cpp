@@ -59,19 +59,14 @@ bool ensureBatchArray(ObjectRenderData& data, int maxL) {
     return true;
 }
 
-// Where each batch (every pass, or every second one for pairs, below maxL) starts behind the
-// object's first: batch j has room from starts[j] to starts[j + 1]. Batch 0 holds every face,
-// batch j > 0 the faces whose reach is beyond j.
-void countFacesByBatch(const ObjectRenderData& data, int maxL, int step, int32_t* starts) {
-    // Four counts per reach, so that neighbouring faces of equal reach do not wait on one.
-    int reachCount[4][RankedPassLimit + 1] = {};
-    for (int f = 0; f < data.faceCount; ++f) ++reachCount[f & 3][std::min<int>(data.faceReach[f], maxL)];
-    int beyond = data.faceCount;
-    starts[0] = 0;
-    for (int j = 0; j < maxL; ++j) {
-        beyond -= reachCount[0][j] + reachCount[1][j] + reachCount[2][j] + reachCount[3][j];
-        starts[j + 1] = starts[j] + (j == 0 ? data.faceCount : j % step == 0 ? beyond : 0);
-    }
+// The triangles an object's batches can take: every face in batch 0, and in each later batch
+// (every pass, or every second one for pairs, below maxL) the faces whose reach is beyond it.
+long long batchRoom(const ObjectRenderData& data, int maxL, bool pairs) {
+    const int halving = pairs ? 1 : 0;  // a shift, so that the loop runs on vectors
+    long long room = 0;
+    for (int f = 0; f < data.faceCount; ++f)
+        room += 1 + ((std::clamp<int>(data.faceReach[f], 1, maxL) - 1) >> halving);
+    return room;
 }
 
 // The register of face f's light in pass j, or false when that light has no slot.
@@ -82,41 +77,57 @@ bool passRegister(const ObjectRenderData& data, int f, int j, int slots, float& 
     return true;
 }
 
-// The registers of face f in batch j, or false to leave the face out for want of a slot.
-bool batchRegisters(const ObjectRenderData& data, int f, int j, int maxL, bool pairs, int slots,
-                    float& register0, float& register1) {
-    register1 = pairs ? lightRegister(slots) : 0.0f;
-    return passRegister(data, f, j, slots, register0) &&
-           (!pairs || j + 1 >= maxL || passRegister(data, f, j + 1, slots, register1));
-}
+// One object's batches, written pass by pass behind each other, each pass's faces in face
+// order. The faces of the batch being written are listed, so that each batch costs only
+// the faces it holds.
+class ObjectBatchWriter {
+public:
+    ObjectBatchWriter(ObjectRenderData& data, int maxL, bool pairs, int slots, int32_t* faceList)
+        : data(data), maxL(maxL), step(pairs ? 2 : 1), pairs(pairs), slots(slots), faceList(faceList) {}
 
-// Writes every batch of one object behind `out`, face by face into the batches it takes part
-// in; returns the room the batches take.
-int writeObject(LitVertex* out, int firstTriangle, ObjectRenderData& data, int maxL, bool pairs,
-                int slots, const int32_t* starts) {
-    const int step = pairs ? 2 : 1;
-    int next[RankedPassLimit];
-    std::copy(starts, starts + maxL, next);
-    for (int f = 0; f < data.faceCount; ++f) {
-        const int lit = std::min<int>(data.faceReach[f], maxL);
-        for (int j = 0; j == 0 || j < lit; j += step) {
-            float register0, register1;
-            if (!batchRegisters(data, f, j, maxL, pairs, slots, register0, register1)) continue;
-            LitVertex* triangle = out + 3 * next[j]++;
+    // Returns the triangles written behind `out`, the stream's triangle `firstTriangle`.
+    int write(LitVertex* out, int firstTriangle) {
+        triangles = out;
+        int listed = 0;
+        writeBatch(0, firstTriangle, data.faceCount, [](int i) { return i; }, listed);
+        for (int j = step; j < maxL; j += step)
+            writeBatch(j, firstTriangle, listed, [this](int i) { return faceList[i]; }, listed);
+        return written;
+    }
+
+private:
+    // Writes batch j from `taking` faces, face `faceAt(i)` the i-th, leaving out those with a
+    // light that has no slot, and lists again those that take part in the next batch too.
+    template <typename FaceAt>
+    void writeBatch(int j, int firstTriangle, int taking, FaceAt faceAt, int& listed) {
+        const int begin = written;
+        listed = 0;
+        for (int i = 0; i < taking; ++i) {
+            const int f = faceAt(i);
+            if (data.faceReach[f] > j + step) faceList[listed++] = f;
+            float register0, register1 = pairs ? lightRegister(slots) : 0.0f;
+            if (!passRegister(data, f, j, slots, register0)) continue;
+            if (pairs && j + 1 < maxL && !passRegister(data, f, j + 1, slots, register1)) continue;
+            LitVertex* triangle = triangles + 3 * written++;
             std::memcpy(triangle, data.faceVertices + 3 * f, BytesPerTriangle);
             for (int c = 0; c < 3; ++c) {
                 triangle[c].lightRegister0 = register0;
                 triangle[c].lightRegister1 = register1;
             }
         }
-    }
-    for (int j = 0; j < maxL; j += step) {
-        data.passBatches[j].firstVertex = 3 * (firstTriangle + starts[j]);
-        data.passBatches[j].triangleCount = next[j] - starts[j];
+        data.passBatches[j].firstVertex = 3 * (firstTriangle + begin);
+        data.passBatches[j].triangleCount = written - begin;
         if (pairs && j + 1 < maxL) data.passBatches[j + 1].triangleCount = 0;
     }
-    return starts[maxL];
-}
+
+    ObjectRenderData& data;
+    const int maxL, step;
+    const bool pairs;
+    const int slots;
+    int32_t* const faceList;  // room for every face of the object
+    LitVertex* triangles = nullptr;
+    int written = 0;
+};
 
 bool drawsBatches(const SceneObject& object, const ObjectRenderData& data) {
     return object.visible && object.numFaces > 0 && data.faceReach;
@@ -159,11 +170,7 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
     // No further than the ranking keeps its order.
     maxL = std::min(maxL, RankedPassLimit);
     int slots = lightSlotCount(deviceCaps.MaxVertexShaderConst);
-    const int step = pairs ? 2 : 1;
-    Scene::Scratch& s = scene.scratch;
-    const int startsPerObject = maxL + 1;
-    if (!s.batchStarts.reserve(scene.objects.size() * startsPerObject)) return false;
-    while (s.batchStarts.size() < scene.objects.size() * startsPerObject) s.batchStarts.append(0);
+    GrowableArray<int32_t>& faceList = scene.scratch.batchFaces;
     long long triangles = 0;  // at most, before faces without a slot are left out
     for (int k = 0; k < scene.objects.size(); ++k) {
         const SceneObject& object = scene.objects[k];
@@ -176,9 +183,9 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
         data.hasTexCoords = object.texVertices && object.texFaces ? 1 : 0;
         if (!drawsBatches(object, data)) continue;
         if (!ensureBatchArray(data, maxL) || !ensureFaceVertices(object, data)) return false;
-        int32_t* starts = s.batchStarts.data() + k * startsPerObject;
-        countFacesByBatch(data, maxL, step, starts);
-        triangles += starts[maxL];
+        if (!faceList.reserve(data.faceCount)) return false;
+        while (faceList.size() < data.faceCount) faceList.append(0);
+        triangles += batchRoom(data, maxL, pairs);
     }
     if (triangles == 0) return true;
     if (triangles > MostTriangles) return false;
@@ -189,8 +196,8 @@ bool buildBatches(Scene& scene, int maxSetting, bool pairs) {
     for (int k = 0; k < scene.objects.size(); ++k) {
         ObjectRenderData& data = scene.renderData[k];
         if (!drawsBatches(scene.objects[k], data)) continue;
-        written += writeObject(out + 3 * written, firstTriangle + written, data, maxL, pairs, slots,
-                               s.batchStarts.data() + k * startsPerObject);
+        ObjectBatchWriter writer(data, maxL, pairs, slots, faceList.data());
+        written += writer.write(out + 3 * written, firstTriangle + written);
     }
     scene.streamBuffer->Unlock();
     scene.streamUsed = firstTriangle + written;
