@@ -13,7 +13,9 @@ int runMessageLoop(const LoopControls& controls) {
     int exitCode = 0;
     int framesRun = 0;
     if (controls.afterFrame) controls.afterFrame(framesRun);
-    for (;;) {
+    // Escape held before the first frame (a run limited to 0 frames) ends after start-up.
+    bool escape = inputState.keys[VK_ESCAPE] != 0;
+    while (!escape) {
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 exitCode = static_cast<int>(msg.wParam);
@@ -30,7 +32,7 @@ int runMessageLoop(const LoopControls& controls) {
             if (controls.afterFrame) controls.afterFrame(framesRun);
         }
         // Escape is noted before the switch, so F4 and Escape together switch once, then end.
-        bool escape = inputState.keys[VK_ESCAPE] != 0;
+        escape = inputState.keys[VK_ESCAPE] != 0;
         if (inputState.keys[VK_F4]) {
             inputState.keys[VK_F4] = 0;
             deleteApplication();
@@ -40,7 +42,6 @@ int runMessageLoop(const LoopControls& controls) {
                                  fullscreen, controls.randomSeed()))
                 return 0;
         }
-        if (escape) break;
     }
     deleteApplication();
     destroyAppWindow();

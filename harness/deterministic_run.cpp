@@ -62,7 +62,7 @@ void beginDeterministicRun() {
 void afterRunFrame(int frame) {
     for (const ScheduledPicture& picture : runFlags.pictures)
         if (picture.frame == frame) writeFramePicture(picture.path);
-    if (frame != 0 && frame == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
+    if (runFlags.frameLimitGiven && frame == runFlags.frameLimit) inputState.keys[VK_ESCAPE] = 1;
     for (const ScriptCommand& command : runFlags.script)
         if (command.frame == frame + 1) inject(command);
     if (pictureWanted(frame + 1)) pictureNextFrame();

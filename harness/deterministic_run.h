@@ -7,8 +7,9 @@
 void beginDeterministicRun();
 
 // Called with 0 before the first frame and with n after the n-th frame ran: writes the
-// pictures of frame n, ends the run after the last frame (as Escape would) and injects the
-// input of frame n + 1, so the loop drains it before that frame.
+// pictures of frame n, ends the run after the last frame (as Escape would; with a limit of 0
+// before the first) and injects the input of frame n + 1, so the loop drains it before that
+// frame.
 void afterRunFrame(int frame);
 
 // Called right before each frame runs: steps the fixed clock by one frame time. Stepping here

@@ -60,8 +60,9 @@ bool readSeed(const char* text) {
 
 bool readFrameLimit(const char* text) {
     std::int64_t value = 0;
-    if (!readWhole(text, 1, 0x7FFFFFFF, value)) return false;
+    if (!readWhole(text, 0, 0x7FFFFFFF, value)) return false;
     runFlags.frameLimit = static_cast<int>(value);
+    runFlags.frameLimitGiven = true;
     return true;
 }
 

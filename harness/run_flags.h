@@ -17,7 +17,8 @@ struct RunFlags {
     float fixedFrameTime;  // seconds; 0 = measured
     bool seedGiven;
     unsigned int seed;
-    int frameLimit;  // after this many frames the run ends as if Escape were held; 0 = none
+    bool frameLimitGiven;
+    int frameLimit;  // after this many frames the run ends as if Escape were held; 0: start-up alone
     GrowableArray<ScriptCommand> script;
     GrowableArray<ScheduledPicture> pictures;
 };

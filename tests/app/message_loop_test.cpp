@@ -2,6 +2,7 @@
 #include "application.h"
 #include "message_loop.h"
 #include "program_globals.h"
+#include "program_run.h"
 #include "deterministic_run.h"
 #include "run_flags.h"
 
@@ -30,19 +31,24 @@ class MessageLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         prepareProgramGlobals();
-        runFlags.frameLimit = 0;
+        runFlags.frameLimitGiven = false;
     }
 
     void TearDown() override {
         deleteApplication();
         if (mainWindow) destroyAppWindow();
-        runFlags.frameLimit = 0;
+        runFlags.frameLimitGiven = false;
         win32SetAutoAnswerMessageBoxes(false);
         SetUp();
     }
 
     bool openWindow() {
         return createAppWindow(windowTitle, 400, 300, 16, fullscreen, fixedSeed());
+    }
+
+    static void endAfterFrame(int frame) {
+        runFlags.frameLimitGiven = true;
+        runFlags.frameLimit = frame;
     }
 };
 
@@ -93,7 +99,7 @@ TEST_F(MessageLoop, F4RebuildsTheWindowInTheOtherMode) {
     ASSERT_TRUE(openWindow());
     HWND first = mainWindow;
     win32InjectKey(VK_F4, true);
-    runFlags.frameLimit = 2;
+    endAfterFrame(2);
     EXPECT_EQ(runLoop(), 0);
     EXPECT_TRUE(fullscreen);
     EXPECT_EQ(win32SdlWindow(first), nullptr);
@@ -112,7 +118,7 @@ void recordFrameTimeAndSwitchOnce(int frame) {
 TEST_F(MessageLoop, WithTheFixedClockEveryFrameLastsTheFixedTimeAcrossF4) {
     runFlags.deterministic = true;
     runFlags.fixedFrameTime = 0.02f;
-    runFlags.frameLimit = 4;
+    endAfterFrame(4);
     beginDeterministicRun();
     ASSERT_TRUE(openWindow());
     frameTimesSeen.clear();
@@ -128,12 +134,30 @@ TEST_F(MessageLoop, WithTheFixedClockEveryFrameLastsTheFixedTimeAcrossF4) {
         EXPECT_FLOAT_EQ(frameTimesSeen[frame], 0.02f) << "frame " << frame + 1;
 }
 
-TEST_F(MessageLoop, FrameLimitEndsTheRunLikeEscape) {
-    ASSERT_TRUE(openWindow());
-    runFlags.frameLimit = 3;
-    EXPECT_EQ(runLoop(), 0);
-    EXPECT_EQ(inputState.keys[VK_ESCAPE], 1);
+int framesSeen = 0;
+
+void countFramesRun(int frame) {
+    if (frame > 0) ++framesSeen;
+    afterRunFrame(frame);
 }
+
+class FrameLimit : public MessageLoop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FrameLimit, RunsThatManyFramesThenEndsLikeEscapeAndTearsDown) {
+    ASSERT_TRUE(openWindow());
+    HWND window = mainWindow;
+    endAfterFrame(GetParam());
+    framesSeen = 0;
+    EXPECT_EQ(runMessageLoop(LoopControls{fixedSeed, countFramesRun, beforeRunFrame}), 0);
+    EXPECT_EQ(framesSeen, GetParam());
+    EXPECT_EQ(inputState.keys[VK_ESCAPE], 1);
+    EXPECT_EQ(application, nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(win32SdlWindow(window), nullptr);
+}
+
+// 0 ends after start-up, before the first frame.
+INSTANTIATE_TEST_SUITE_P(Table, FrameLimit, ::testing::Values(0, 1, 3));
 
 struct FailureCase {
     Language language;
@@ -167,6 +191,45 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowClassFailure,
                                                        "Failed To Register The Window Class."},
                                            FailureCase{LanguageSlovak,
                                                        "Chyba pri registracii triedy okna."}));
+
+struct FirstPictureCase {
+    int frames;
+    bool written;
+};
+
+void PrintTo(const FirstPictureCase& c, std::ostream* out) {
+    *out << c.frames << " frames";
+}
+
+class ProgramFrameLimit : public ::testing::TestWithParam<FirstPictureCase> {};
+
+// 0 frames: start-up, then the end, with no frame presented to take the picture of.
+TEST_P(ProgramFrameLimit, TakesTheFirstFramesPictureOnlyWhenThatFrameRuns) {
+    TempFolder folder;
+    const std::string picture = folder.file("first.png");
+    const ProgramRun run = runProgram(TARNWICK_SOURCE_DIR,
+                                      "--frame-time 0.02 --frames " + std::to_string(GetParam().frames) +
+                                          " --screenshot 1:" + picture);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+    ProgramPicture taken;
+    EXPECT_EQ(readPicture(picture, taken), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgramFrameLimit,
+                         ::testing::Values(FirstPictureCase{0, false}, FirstPictureCase{1, true}));
+
+// The ps 1.4 programs are the start-up's last load.
+TEST(ProgramOfZeroFrames, StillRunsTheWholeStartUp) {
+    TempFolder folder;
+    copyShippedData(folder);
+    folder.write("Shaders/Vost_Tarnwick/ps14_one_light.txt", "ps.1.4\ntexld r1, t0\nmul r0, r1,, c0\n");
+    const ProgramRun run = runProgram(folder.path(), "--frames 0");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("ERROR in pixel shader: Shaders/Vost_Tarnwick/ps14_one_light.txt"),
+              std::string::npos)
+        << run.errors;
+}
 
 TEST(Program, RunsHeadlessAndEndsWithExitCodeZero) {
     std::string command = std::string("\"") + TARNWICK_BINARY_DIR +

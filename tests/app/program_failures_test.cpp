@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"MissingScript", nullptr, "--script none.txt", "none.txt"},
         BadArguments{"UnknownFlag", nullptr, "--fast", "unknown argument \"--fast\""},
         BadArguments{"FlagWithoutValue", nullptr, "--frames", "--frames wants a value"},
-        BadArguments{"ZeroFrames", nullptr, "--frames 0", "--frames: bad value"},
+        BadArguments{"NegativeFrames", nullptr, "--frames -1", "--frames: bad value"},
         BadArguments{"NegativeFrameTime", nullptr, "--frame-time -1", "--frame-time: bad value"},
         // Below one step of the fixed clock a frame would last 0 s.
         BadArguments{"FrameTimeBelowOneClockStep", nullptr, "--frame-time 0.0000004",
