@@ -1,6 +1,7 @@
 // Start-up of the program against reading the files it reads: cold, as a user meets it (a
-// fresh process to its first presented frame, every GL program compiled and linked), and the
-// room's load in steps inside a process whose device has compiled its programs already.
+// fresh process to its first presented frame: every shader compiled at start-up, the programs
+// of the first frame linked at its draws), and the room's load in steps inside a process whose
+// device has compiled its programs already.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -134,26 +135,39 @@ double secondsToRun(int frames, bool driverCache) {
 }
 
 // Cold start to the first presented frame (and out), against reading the files. Runs to
-// frame 2 and to frame 61 beside it give the second frame, (2 frames - 1 frame), against the
-// steady frame, (61 frames - 2 frames) / 59: what of the first frames' extra work (programs
-// compiled for the textures bound at draw time, buffers growing) is left after frame 1.
+// frame 0 (start-up and out), 1, 2 and 61 beside it tell the first frame, (1 frame - 0), from
+// start-up, and give the second frame, (2 frames - 1 frame), and the steady frame,
+// (61 frames - 2 frames) / 59: the first frame links the GL programs it draws with and has
+// the driver compile their variants for the state bound at draw time; what of that extra
+// work is left after frame 1 shows in the second. The four runs take turns at going first,
+// so a change of load hits them alike.
 void BM_ColdStart(benchmark::State& state) {
     const bool driverCache = state.range(0) != 0;
+    constexpr int frameCounts[] = {0, 1, 2, 61};
+    constexpr int runCount = sizeof frameCounts / sizeof frameCounts[0];
     FloorComparison comparison;
-    std::vector<double> second, steady;
+    std::vector<double> startUp, first, second, steady;
+    int turn = 0;
     for (auto _ : state) {
-        double first = secondsToRun(1, driverCache);
-        double two = secondsToRun(2, driverCache);
-        double longer = secondsToRun(61, driverCache);
-        if (first < 0 || two < 0 || longer < 0) return state.SkipWithError("the program did not run");
-        comparison.add(state, first, secondsToReadFiles());
-        second.push_back(two - first);
-        steady.push_back((longer - two) / 59);
+        double seconds[runCount];
+        for (int i = 0; i < runCount; ++i) {
+            const int run = (turn + i) % runCount;
+            seconds[run] = secondsToRun(frameCounts[run], driverCache);
+            if (seconds[run] < 0) return state.SkipWithError("the program did not run");
+        }
+        ++turn;
+        comparison.add(state, seconds[1], secondsToReadFiles());
+        startUp.push_back(seconds[0]);
+        first.push_back(seconds[1] - seconds[0]);
+        second.push_back(seconds[2] - seconds[1]);
+        steady.push_back((seconds[3] - seconds[2]) / 59);
     }
     comparison.report(state);
+    state.counters["startup_ms"] = medianOf(startUp) * 1e3;
+    state.counters["first_frame_ms"] = medianOf(first) * 1e3;
     state.counters["second_frame_ms"] = medianOf(second) * 1e3;
     state.counters["steady_frame_ms"] = medianOf(steady) * 1e3;
 }
-BENCHMARK(BM_ColdStart)->ArgName("driver_cache")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdStart)->ArgName("driver_cache")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
