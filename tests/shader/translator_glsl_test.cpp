@@ -144,6 +144,27 @@ TEST(TranslatedGlsl, TwoMatrixSequencesOnTheSameStagesCompile) {
   EXPECT_TRUE(linkGlsl(vertex.glsl, pixel.glsl, log)) << log;
 }
 
+// Every range clamp costs each pixel: the light-only program of the shipped ones clamps only
+// the light colour texcrd copies, the squared length of the offset at 8 and the colour at 0.
+TEST(TranslatedGlsl, ClampsOnlyWhatCanPassItsRange) {
+  const std::vector<uint32_t> onlyAttenuation = {
+      ps14,
+      D3DSIO_TEXCOORD, dst(R, 3, 0x7), src(T, 3),
+      D3DSIO_TEXCOORD, dst(R, 5, 0x7), src(T, 5),
+      D3DSIO_DP3, dst(R, 3), src(R, 3, D3DSPSM_SIGN), src(R, 3, D3DSPSM_SIGN),
+      D3DSIO_MUL, dst(R, 0, 0xF, true), src(R, 5), src(R, 3, D3DSPSM_COMP),
+      end};
+  const TextureKind kinds[8] = {};
+  PixelShaderTranslation pixel;
+  std::string error;
+  ASSERT_TRUE(translatePixelShader(onlyAttenuation, kinds, pixel, error)) << error;
+  EXPECT_NE(pixel.glsl.find("r3.xyz = vec4(vsOutT3.xyz, vsOutT3.w).xyz;"), std::string::npos) << pixel.glsl;
+  EXPECT_NE(pixel.glsl.find("r5.xyz = clamp("), std::string::npos) << pixel.glsl;
+  EXPECT_NE(pixel.glsl.find("r3 = min("), std::string::npos) << pixel.glsl;
+  EXPECT_NE(pixel.glsl.find("r0 = clamp("), std::string::npos) << pixel.glsl;
+  EXPECT_NE(pixel.glsl.find("fragColor = r0;"), std::string::npos) << pixel.glsl;
+}
+
 TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAPixelShader) { flipEveryBit(pixelShader, false); }
 
 TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAVertexShader) { flipEveryBit(vertexShader, true); }

@@ -327,6 +327,54 @@ const PixelCase cases[] = {
        constants(r, {{0.25f, -0.5f, 1, 1}});
      },
      {0.625f, 0.75f, 0.5f, 1}},
+    // The translator leaves out range clamps that cannot change a value; wherever a value can
+    // pass the range, its clamp stays.
+    {"texcrd clamps a coordinate beyond the range",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0), D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 0)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {12, -12, 0.5f, 1};
+       constants(r, {{0.0625f, -0.0625f, 1, 1}});
+     },
+     {0.5f, 0.5f, 0.5f, 0}},
+    {"a texcrd value read beside its squared length stays clamped",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0), D3DSIO_DP3, dst(R, 2), src(R, 1), src(R, 1),
+                    D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 0)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {12, 0, 0, 1};
+       constants(r, {{0.0625f, 1, 1, 1}});
+     },
+     {0.5f, 0, 0, 0}},
+    {"the squared length of a texcrd value beyond the range is clamped to 8",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0),
+                    D3DSIO_DP3, dst(R, 1), src(R, 1, D3DSPSM_SIGN), src(R, 1, D3DSPSM_SIGN),
+                    D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 0)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {12, 0.5f, 0.5f, 1};  // clamped to 8, _bx2 15: 225
+       constants(r, {{0.0625f, 0.0625f, 0.0625f, 0.0625f}});
+     },
+     {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"_d8 on the squared length of a _bias texcrd value keeps the texcrd clamp",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0),
+                    D3DSIO_DP3, dst(R, 1, 0xF, false, -3), src(R, 1, D3DSPSM_BIAS), src(R, 1, D3DSPSM_BIAS),
+                    D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 0)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {12, 0.5f, 0.5f, 1};  // clamped to 8, _bias 7.5: 56.25 / 8
+       constants(r, {{0.0625f, 0.0625f, 0.0625f, 0.0625f}});
+     },
+     {0.439453125f, 0.439453125f, 0.439453125f, 0.439453125f}},
+    {"a dot product of a value with its negation falls below the range",
+     program(ps14, {D3DSIO_DP3, dst(R, 1, 0xF, false, 2), src(C, 0), src(C, 0, D3DSPSM_NEG),
+                    D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 1, D3DSPSM_NEG)}),
+     [](PixelRun& r) { constants(r, {{1, 1, 1, 0}, {0.0625f, 0.0625f, 0.0625f, 0.0625f}}); },
+     {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"lrp with a weight outside [0, 1] leaves the hull of its ends",
+     program(ps14, {D3DSIO_LRP, dst(R, 1, 0xF, false, 2), src(C, 0), src(C, 1), src(C, 2),
+                    D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 3, D3DSPSM_NEG)}),
+     [](PixelRun& r) {
+       // -1 + -1 * (1 - -1) = -3, times 4
+       constants(r, {{-1, -1, -1, -1}, {1, 1, 1, 1}, {-1, -1, -1, -1}, {0.0625f, 0.0625f, 0.0625f, 0.0625f}});
+     },
+     {0.5f, 0.5f, 0.5f, 0.5f}},
     {"texkill on a temporary in phase 2",
      program(ps14, {D3DSIO_TEXCOORD, dst(R, 1), src(T, 0), D3DSIO_PHASE, D3DSIO_TEXKILL, dst(R, 1),
                     D3DSIO_MOV, dst(R, 0), src(C, 0)}),
