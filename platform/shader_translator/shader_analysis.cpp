@@ -256,25 +256,10 @@ class Analyser {
     if (opcode != D3DSIO_TEXREG2AR && opcode != D3DSIO_TEXREG2GB && opcode != D3DSIO_TEXREG2RGB)
       analysis_.coordinateSetsRead |= bit;
     if (opcode == D3DSIO_TEXM3x3VSPEC) analysis_.coordinateSetsRead |= bit >> 1 | bit >> 2;
-    switch (opcode) {
-      case D3DSIO_TEX:
-      case D3DSIO_TEXREG2AR:
-      case D3DSIO_TEXREG2GB:
-      case D3DSIO_TEXREG2RGB:
-      case D3DSIO_TEXM3x2TEX:
-      case D3DSIO_TEXM3x3TEX:
-      case D3DSIO_TEXM3x3SPEC:
-      case D3DSIO_TEXM3x3VSPEC:
-      case D3DSIO_TEXDP3TEX: analysis_.sampledStages |= bit; break;
-      case D3DSIO_TEXBEM:
-      case D3DSIO_TEXBEML:
-        analysis_.sampledStages |= bit;
-        analysis_.bumpStages |= bit;
-        if (opcode == D3DSIO_TEXBEML) analysis_.luminanceStages |= bit;
-        break;
-      case D3DSIO_TEXM3x2DEPTH: analysis_.writesDepth = true; break;
-      default: break;
-    }
+    if (texture11Samples(opcode)) analysis_.sampledStages |= bit;
+    if (opcode == D3DSIO_TEXBEM || opcode == D3DSIO_TEXBEML) analysis_.bumpStages |= bit;
+    if (opcode == D3DSIO_TEXBEML) analysis_.luminanceStages |= bit;
+    if (opcode == D3DSIO_TEXM3x2DEPTH) analysis_.writesDepth = true;
     return true;
   }
 
@@ -327,6 +312,23 @@ class Analyser {
 };
 
 }  // namespace
+
+bool texture11Samples(uint32_t opcode) {
+  switch (opcode) {
+    case D3DSIO_TEX:
+    case D3DSIO_TEXBEM:
+    case D3DSIO_TEXBEML:
+    case D3DSIO_TEXREG2AR:
+    case D3DSIO_TEXREG2GB:
+    case D3DSIO_TEXREG2RGB:
+    case D3DSIO_TEXM3x2TEX:
+    case D3DSIO_TEXM3x3TEX:
+    case D3DSIO_TEXM3x3SPEC:
+    case D3DSIO_TEXM3x3VSPEC:
+    case D3DSIO_TEXDP3TEX: return true;
+    default: return false;
+  }
+}
 
 int matrixRowCount(uint32_t opcode) {
   switch (opcode) {

@@ -41,5 +41,8 @@ struct ShaderAnalysis {
 bool analyseShader(const DecodedShader& shader, const ShaderLimits& limits,
                    ShaderAnalysis& analysis, std::string& error);
 
+// Whether a ps.1.1-1.3 texture instruction samples its stage's texture.
+bool texture11Samples(uint32_t opcode);
+
 // The number of constant rows a matrix instruction reads from its second source (m4x4: 4).
 int matrixRowCount(uint32_t opcode);

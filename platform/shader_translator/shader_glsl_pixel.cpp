@@ -39,6 +39,11 @@ ValueRange modifiedRange(ValueRange value, uint32_t modifier) {
   }
 }
 
+// _x2 ... _d8 as a factor.
+float shiftFactor(const DecodedDestination& destination) {
+  return destination.shift >= 0 ? float(1 << destination.shift) : 1.0f / float(1 << -destination.shift);
+}
+
 // value clamped to [low, high], without the side that bounds already keep it within.
 std::string clamped(const std::string& value, ValueRange bounds, ValueRange limits) {
   const bool below = !(bounds.low >= limits.low);  // NaN-safe: unknown bounds clamp
@@ -173,8 +178,7 @@ class PixelEmitter {
   // Instruction shift, then saturate, then the register range; value's bounds become the
   // result's.
   std::string finished(const std::string& value, ValueRanges& ranges, const DecodedDestination& destination) const {
-    const float factor =
-        destination.shift >= 0 ? float(1 << destination.shift) : 1.0f / float(1 << -destination.shift);
+    const float factor = shiftFactor(destination);
     std::string scaled = value;
     if (destination.shift != 0) scaled = "(" + value + " * " + glslFloat(factor) + ")";
     for (ValueRange& range : ranges) range = rangeProduct(range, exactRange(factor));
@@ -375,8 +379,7 @@ class PixelEmitter {
         source.registerType != D3DSPR_TEMP || source.registerNumber != registerNumber)
       return false;
     const DecodedDestination& destination = instruction.destination;
-    const float factor =
-        destination.shift >= 0 ? float(1 << destination.shift) : 1.0f / float(1 << -destination.shift);
+    const float factor = shiftFactor(destination);
     const float upperLimit = destination.saturate ? 1.0f : pixelShaderValueLimit;
     const ValueRange high = rangeSquare(modifiedRange(exactRange(pixelShaderValueLimit), source.modifier));
     const ValueRange low = rangeSquare(modifiedRange(exactRange(-pixelShaderValueLimit), source.modifier));
@@ -456,19 +459,10 @@ class PixelEmitter {
 
   // The bounds a ps.1.1-1.3 texture instruction leaves in its t register.
   static ValueRanges textureResult(uint32_t opcode, const ValueRanges& before) {
+    if (opcode == D3DSIO_TEXBEML) return sameRanges(unknownRange());  // scaled by the luminance uniforms
+    if (texture11Samples(opcode)) return sameRanges(sampleRange);
     switch (opcode) {
-      case D3DSIO_TEX:
-      case D3DSIO_TEXBEM:
-      case D3DSIO_TEXREG2AR:
-      case D3DSIO_TEXREG2GB:
-      case D3DSIO_TEXREG2RGB:
-      case D3DSIO_TEXM3x2TEX:
-      case D3DSIO_TEXM3x3TEX:
-      case D3DSIO_TEXM3x3SPEC:
-      case D3DSIO_TEXM3x3VSPEC:
-      case D3DSIO_TEXDP3TEX: return sameRanges(sampleRange);
       case D3DSIO_TEXCOORD: return {sampleRange, sampleRange, sampleRange, exactRange(1.0f)};
-      case D3DSIO_TEXBEML: return sameRanges(unknownRange());  // scaled by the luminance uniforms
       case D3DSIO_TEXM3x3:
       case D3DSIO_TEXDP3: return sameRanges(registerRange);
       default: return before;
