@@ -185,15 +185,18 @@ HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
   if (stage >= StageCount) return failCall("SetTexture", D3DERR_INVALIDCALL, "no such stage");
-  if (texture && !textureStorageOf(texture))
-    return failCall("SetTexture", D3DERR_INVALIDCALL, "not a texture of this layer");
+  const TextureStorage* storage = texture ? textureStorageOf(texture) : nullptr;
+  if (texture && !storage) return failCall("SetTexture", D3DERR_INVALIDCALL, "not a texture of this layer");
   IDirect3DBaseTexture8*& slot = state.textures[stage];
   if (slot == texture) return D3D_OK;
+  // The texture kind of a stage is part of the program; a texture of the same kind keeps it,
+  // so drawing object after object with its own maps does not look the program up again.
+  const TextureStorage* old = slot ? textureStorageOf(slot) : nullptr;
+  if (!old || !storage || old->target() != storage->target()) state.dirty |= DirtyProgram;
   if (texture) texture->AddRef();
   if (slot) slot->Release();
   slot = texture;
-  // The texture kind of a stage is part of the program.
-  state.dirty |= DirtyTextures | DirtyProgram;
+  state.dirty |= DirtyTextures;
   return D3D_OK;
 }
 

@@ -62,6 +62,50 @@ TEST_F(FixedFunction, TexturedQuadShowsTheTopRowOfTheTextureAtTheTop) {
   texture->Release();
 }
 
+// A one-texel cube texture of one colour on every face.
+IDirect3DCubeTexture8* makeOneColourCube(IDirect3DDevice8* device, D3DCOLOR colour) {
+  IDirect3DCubeTexture8* cube = nullptr;
+  if (FAILED(device->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube))) return nullptr;
+  for (int face = D3DCUBEMAP_FACE_POSITIVE_X; face <= D3DCUBEMAP_FACE_NEGATIVE_Z; ++face) {
+    D3DLOCKED_RECT locked;
+    if (FAILED(cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), 0, &locked, nullptr, 0))) continue;
+    *static_cast<D3DCOLOR*>(locked.pBits) = colour;
+    cube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(face), 0);
+  }
+  return cube;
+}
+
+// Stage 0 changes between draws alone, to a texture of the same kind and to one of the other;
+// each strip shows the texture bound for it.
+TEST_F(FixedFunction, EachDrawSamplesTheTextureBoundForItWhateverItsKind) {
+  const D3DCOLOR red = 0xFFFF0000u, blue = 0xFF0000FFu, green = 0xFF00FF00u;
+  IDirect3DTexture8* redTexture = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, &red, 4);
+  IDirect3DTexture8* blueTexture = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, &blue, 4);
+  IDirect3DCubeTexture8* greenCube = makeOneColourCube(fixture.device, green);
+  ASSERT_TRUE(redTexture && blueTexture && greenCube);
+  IDirect3DBaseTexture8* const strips[4] = {redTexture, blueTexture, greenCube, redTexture};
+  const D3DCOLOR expected[4] = {red, blue, green, red};
+  showTextureOnStage0(fixture.device, strips[0]);
+  constexpr float StripWidth = W / 4;
+  for (int k = 0; k < 4; ++k) {
+    fixture->SetTexture(0, strips[k]);
+    // One coordinate everywhere: a texel for the plain textures, a direction for the cube.
+    const float x0 = k * StripWidth, x1 = x0 + StripWidth;
+    const TexturedVertex quad[4] = {{x0, 0, 0.5f, 0.5f, 0.5f}, {x1, 0, 0.5f, 0.5f, 0.5f},
+                                    {x0, H, 0.5f, 0.5f, 0.5f}, {x1, H, 0.5f, 0.5f, 0.5f}};
+    ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_TEX1),
+              D3D_OK);
+  }
+  const std::vector<uint32_t> picture = finish("texture_kinds_per_draw");
+  ASSERT_FALSE(picture.empty());
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(at(picture, static_cast<int>((k + 0.5f) * StripWidth), 24), expected[k]) << "strip " << k;
+  fixture->SetTexture(0, nullptr);
+  redTexture->Release();
+  blueTexture->Release();
+  greenCube->Release();
+}
+
 TEST_F(FixedFunction, TexelCentresMeetPixelCentresAtOneToOne) {
   std::vector<BYTE> texels(DeviceFixture::width * DeviceFixture::height * 4);
   for (UINT y = 0; y < DeviceFixture::height; ++y)
