@@ -101,42 +101,89 @@ void fullSort(int n, RankedLight* positive, int count, Scene::Scratch& s) {
     for (int k = 0; k < count; ++k) positive[k] = {weights[order[k]], order[k]};
 }
 
-// Largest weight first; a face has only a few lights, so short lists take an insertion sort.
-void sortByWeight(RankedLight* lights, int count) {
-    auto larger = [](const RankedLight& a, const RankedLight& b) { return a.weight > b.weight; };
-    if (count > 16) {
-        std::sort(lights, lights + count, larger);
-        return;
+// Four faces (or four lights) at a time: the compiler's vector types work the same on every
+// target we build for, and each lane does exactly the scalar arithmetic.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+constexpr int LaneCount = 4;
+
+// How a face's positive lights are put in order: this many or fewer by insertion, up to
+// CountedLights by counting places, more by a comparison sort of the kept ones alone.
+constexpr int InsertedLights = 8;
+constexpr int CountedLights = 32;
+
+// Largest weight first: each light's place is the number of larger weights, counted without
+// the branches a sort takes on these irregular scores. False, the order untouched, when two
+// weights are equal.
+bool placeByCount(RankedLight* lights, int count) {
+    constexpr int Groups = CountedLights / LaneCount;
+    const int groups = (count + LaneCount - 1) / LaneCount;
+    Lanes weights[Groups];
+    for (int g = 0; g < groups; ++g)
+        for (int lane = 0; lane < LaneCount; ++lane) {
+            const int k = g * LaneCount + lane;
+            weights[g][lane] = k < count ? lights[k].weight : -1.0f;  // below every positive score
+        }
+    int place[CountedLights];
+    LaneMask equal{};
+    for (int k = 0; k < count; ++k) {
+        const float w = lights[k].weight;
+        LaneMask larger{}, same{};
+        for (int g = 0; g < groups; ++g) {
+            larger += weights[g] > w;  // -1 in every lane that holds a larger weight
+            same += weights[g] == w;
+        }
+        place[k] = -(larger[0] + larger[1] + larger[2] + larger[3]);
+        equal += same;
     }
-    for (int k = 1; k < count; ++k) {
-        RankedLight entry = lights[k];
-        int at = k;
-        for (; at > 0 && larger(entry, lights[at - 1]); --at) lights[at] = lights[at - 1];
-        lights[at] = entry;
-    }
+    // Each light meets itself once; any further meeting is a tie.
+    if (-(equal[0] + equal[1] + equal[2] + equal[3]) != count) return false;
+    RankedLight ordered[CountedLights];
+    for (int k = 0; k < count; ++k) ordered[place[k]] = lights[k];
+    std::copy(ordered, ordered + count, lights);
+    return true;
 }
 
-// Orders the face's `count` positive lights and keeps as many as a pass can reach.
+// The `kept` largest weights first, in order; false when two weights are equal among them or
+// one of them equals a weight left out. Equal weights further down cannot move a kept light.
+bool sortByWeight(RankedLight* lights, int count, int kept) {
+    if (count > InsertedLights && count <= CountedLights) return placeByCount(lights, count);
+    auto larger = [](const RankedLight& a, const RankedLight& b) { return a.weight > b.weight; };
+    if (count <= InsertedLights) {
+        for (int k = 1; k < count; ++k) {
+            RankedLight entry = lights[k];
+            int at = k;
+            for (; at > 0 && larger(entry, lights[at - 1]); --at) lights[at] = lights[at - 1];
+            lights[at] = entry;
+        }
+    } else {
+        if (kept < count) {
+            std::nth_element(lights, lights + kept, lights + count, larger);
+            const float last = std::min_element(lights, lights + kept, [](const RankedLight& a, const RankedLight& b) {
+                                   return a.weight < b.weight;
+                               })->weight;
+            for (int k = kept; k < count; ++k)
+                if (lights[k].weight == last) return false;
+        }
+        std::sort(lights, lights + kept, larger);
+    }
+    for (int k = 1; k < kept; ++k)
+        if (lights[k].weight == lights[k - 1].weight) return false;
+    return true;
+}
+
+// Orders the face's `count` positive lights as far as a pass can reach and keeps those. Where
+// two scores are equal the full sort decides, as its order among equals picks a pass's light.
 void rankFace(ObjectRenderData& data, int f, int n, RankedLight* positive, int count,
               Scene::Scratch& s) {
-    sortByWeight(positive, count);
-    for (int k = 1; k < count; ++k) {
-        if (positive[k].weight == positive[k - 1].weight) {
-            fullSort(n, positive, count, s);
-            break;
-        }
-    }
-    const int faces = data.faceCount;
     const int reach = std::min(count, static_cast<int>(data.rankedPasses));
+    if (!sortByWeight(positive, count, reach)) fullSort(n, positive, count, s);
+    const int faces = data.faceCount;
     for (int j = 0; j < reach; ++j) data.passLights[j * faces + f] = positive[j].light;
     data.faceReach[f] = static_cast<uint8_t>(reach);
 }
 
-// Four faces at a time: the compiler's vector types work the same on every target we build
-// for, and each lane does exactly the arithmetic of faceLightScore.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
-constexpr int LaneCount = 4;
+// Each lane of the cluster's scoring does exactly the arithmetic of faceLightScore.
 constexpr int LaneGroups = FacesPerCluster / LaneCount;
 static_assert(FacesPerCluster % LaneCount == 0);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -216,6 +217,54 @@ TEST(AssignFaceLights, MatchesTheDirectProcedureOnRandomLights) {
         expectSameRanking(fast, direct, 100);
     }
 }
+
+// Every light reaches every face, a few dozen of them or more than a pass can reach down the
+// order; where equal scores lie decides whether the kept order needs the full sort's word.
+struct CrowdCase {
+    const char* name;
+    int nearLights;   // close above the floor: the strongest on every face
+    int middlePairs;  // pairs of lights in one place, scoring equally, below the near ones
+    int farLights;    // the weakest
+};
+
+void PrintTo(const CrowdCase& c, std::ostream* out) { *out << c.name; }
+
+class CrowdedFaces : public testing::TestWithParam<CrowdCase> {};
+
+TEST_P(CrowdedFaces, KeepTheDirectProceduresOrder) {
+    const CrowdCase& c = GetParam();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(0.0f, 2.0f), unit(0.0f, 1.0f);
+    Scene fast, reference;
+    for (Scene* scene : {&fast, &reference}) addFloor(*scene, 2, 0, 0);
+    auto add = [&](const SceneLight& l) {
+        fast.lightList.append(l);
+        reference.lightList.append(l);
+    };
+    // Range 20 over a floor two wide: every light scores on every face, by its height.
+    for (int i = 0; i < c.nearLights; ++i) add(light(across(random), 0.5f + 0.5f * unit(random), -across(random), 20));
+    for (int i = 0; i < c.middlePairs; ++i) {
+        SceneLight l = light(across(random), 5.0f + 0.1f * i, -across(random), 20);
+        add(l);
+        add(l);
+    }
+    for (int i = 0; i < c.farLights; ++i) add(light(across(random), 10.0f + 5.0f * unit(random), -across(random), 20));
+    ASSERT_TRUE(assignFaceLights(fast));
+    ReferenceRanking direct;
+    direct.assign(reference);
+    expectSameRanking(fast, direct, RankedPassLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lights, CrowdedFaces,
+    testing::Values(CrowdCase{"a_few_dozen_with_pairs", 10, 6, 6},
+                    CrowdCase{"no_pairs", 100, 0, 50},
+                    // The equal pairs lie below the last kept place.
+                    CrowdCase{"equal_below_the_kept", 110, 10, 10},
+                    // One light of the pair is kept, the other is not.
+                    CrowdCase{"equal_across_the_last_kept", 99, 1, 50},
+                    CrowdCase{"equal_among_the_kept", 60, 10, 50}),
+    [](const testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });
 
 // A short-range light walks down a long floor, so it enters and leaves runs of faces while
 // staying inside the floor's box; a light fixed at one end keeps its cached scores.
