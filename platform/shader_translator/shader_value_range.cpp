@@ -54,7 +54,6 @@ ValueRange rangeProduct(ValueRange a, ValueRange b) {
 
 ValueRange rangeSquare(ValueRange a) {
   const ValueRange product = rangeProduct(a, a);
-  if (a.low <= 0 && a.high >= 0) return {0.0f, product.high};
   return {std::fmax(product.low, 0.0f), product.high};
 }
 
