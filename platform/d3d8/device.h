@@ -108,6 +108,11 @@ class Device final : public IDirect3DDevice8 {
   // For the device's resources.
   void makeCurrent();
   GlStateCache& gl() { return cache; }
+  // Binds a texture on unit 0 to fill it; the next draw binds the stages' own textures again.
+  void bindTextureToFill(GLenum target, GLuint texture) {
+    cache.bindTexture(0, target, texture);
+    state.dirty |= DirtyTextures;
+  }
   const D3DCAPS8& caps() const { return deviceCaps; }
   const D3DPRESENT_PARAMETERS& presentationParameters() const { return presentation; }
   bool replacePixelShaderGlsl(DWORD handle, const char* glsl);

@@ -36,7 +36,7 @@ HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UIN
   glGenTextures(1, &texture);
   countGlObjectMade(GlObjectKind::Texture);
   const GLenum bindTarget = target();
-  device.gl().bindTexture(0, bindTarget, texture);
+  device.bindTextureToFill(bindTarget, texture);
   glTexParameteri(bindTarget, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(bindTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   glTexParameteriv(bindTarget, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
@@ -91,7 +91,7 @@ HRESULT TextureStorage::unlock(Device& device, int face, UINT level) {
   image->locked = false;
   if (image->readOnly) return D3D_OK;
   device.makeCurrent();
-  device.gl().bindTexture(0, target(), texture);
+  device.bindTextureToFill(target(), texture);
   upload(face, level);
   return D3D_OK;
 }
@@ -141,7 +141,7 @@ HRESULT TextureStorage::update(Device& device, const TextureStorage& source) {
       if (source.images[face * source.levels + level + skipped].locked)
         return failCall("UpdateTexture", D3DERR_INVALIDCALL, "a source level is locked");
   device.makeCurrent();
-  device.gl().bindTexture(0, target(), texture);
+  device.bindTextureToFill(target(), texture);
   for (int face = 0; face < faceCount; ++face) {
     for (DWORD level = 0; level < levels; ++level) {
       images[face * levels + level].texels =

@@ -106,6 +106,28 @@ TEST_F(FixedFunction, EachDrawSamplesTheTextureBoundForItWhateverItsKind) {
   greenCube->Release();
 }
 
+// Filling another texture between two draws hands it to GL on a unit of its own choosing; the
+// stage still shows the texture set on it.
+TEST_F(FixedFunction, FillingAnUnboundTextureLeavesTheStagesTexture) {
+  const D3DCOLOR red = 0xFFFF0000u, blue = 0xFF0000FFu;
+  IDirect3DTexture8* shown = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, &red, 4);
+  IDirect3DTexture8* other = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, &blue, 4);
+  ASSERT_TRUE(shown && other);
+  showTextureOnStage0(fixture.device, shown);
+  drawTexturedScreenQuad(fixture);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(other->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  *static_cast<D3DCOLOR*>(locked.pBits) = blue;
+  other->UnlockRect(0);
+  drawTexturedScreenQuad(fixture);
+  const std::vector<uint32_t> picture = finish("texture_filled_between_draws");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 30, 20), red);
+  fixture->SetTexture(0, nullptr);
+  shown->Release();
+  other->Release();
+}
+
 TEST_F(FixedFunction, TexelCentresMeetPixelCentresAtOneToOne) {
   std::vector<BYTE> texels(DeviceFixture::width * DeviceFixture::height * 4);
   for (UINT y = 0; y < DeviceFixture::height; ++y)
