@@ -1,11 +1,14 @@
 // The processor's work of a lit frame on the shipped room as the lights grow: moving lights,
 // light list, ranking, batch rewrite and the passes' calls through our device layer, per
-// triangle x pass drawn, in total and part by part. A 64 x 48 viewport keeps the pixels out;
-// the calls are waited for. A second benchmark sets the passes beside the same GL calls
+// triangle x pass drawn, in total and part by part, and per triangle x pass ranked (drawn or
+// left out for want of a constant slot). A 64 x 48 viewport keeps the pixels out; the calls
+// are waited for. A second benchmark sets the passes beside the same GL calls
 // issued directly, per draw: what our layer adds to each draw and what the driver costs.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 #include "bench_scenes.h"
 #include "core/device_globals.h"
@@ -71,6 +74,19 @@ public:
         passes();
     }
     long long drawn() const { return batchedTriangles(room.scene, MaxLightsPerTriangle); }
+    // What the batches weigh: every face once, and once more for each further light of its
+    // order below the setting, drawn or left out for want of a constant slot.
+    long long ranked() const {
+        long long total = 0;
+        const Scene& scene = room.scene;
+        for (int k = 0; k < scene.objects.size() && k < scene.renderData.size(); ++k) {
+            const ObjectRenderData& data = scene.renderData[k];
+            if (!scene.objects[k].visible || !data.faceReach) continue;
+            for (int f = 0; f < data.faceCount; ++f)
+                total += std::clamp<int>(data.faceReach[f], 1, MaxLightsPerTriangle);
+        }
+        return total;
+    }
     int lightCount() const { return room.scene.lightList.size(); }
 
 private:
@@ -83,7 +99,7 @@ void BM_FrameWorkGrowth(benchmark::State& state) {
     if (!frame.ok()) return state.SkipWithError("no room or programs");
     frame.warmUp();
     std::vector<double> times, ranking, rewrite, submission;
-    long long drawn = 0;
+    long long drawn = 0, ranked = 0;
     int draws = 0;
     for (auto _ : state) {
         double parts[3] = {secondsOf([&] { frame.moveAndRank(); }), secondsOf([&] { frame.batches(); }), 0.0};
@@ -96,11 +112,15 @@ void BM_FrameWorkGrowth(benchmark::State& state) {
         rewrite.push_back(parts[1]);
         submission.push_back(parts[2]);
         drawn = frame.drawn();
+        ranked = frame.ranked();
     }
     const double perUnit = drawn > 0 ? 1e9 / static_cast<double>(drawn) : 0.0;
     state.counters["lights"] = frame.lightCount();
     state.counters["triangles_x_passes"] = static_cast<double>(drawn);
     state.counters["draws"] = draws;
+    state.counters["ranked_triangles_x_passes"] = static_cast<double>(ranked);
+    state.counters["ns_per_ranked_triangle_pass"] =
+        ranked > 0 ? medianOf(times) * 1e9 / static_cast<double>(ranked) : 0.0;
     state.counters["ns_per_triangle_pass"] = medianOf(times) * perUnit;
     state.counters["ranking_ns"] = medianOf(ranking) * perUnit;
     state.counters["batches_ns"] = medianOf(rewrite) * perUnit;
