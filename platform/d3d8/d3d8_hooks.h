@@ -13,6 +13,10 @@ void d3d8SetDeviceLost(bool lost);
 // software fallback, both processing bits make creation fail.
 void d3d8RefuseDeviceCreation(DWORD behaviorFlags);
 
+// On: devices created from now on draw as on a GL context without clip control, mapping depth
+// in their vertex stages.
+void d3d8HideClipControl(bool hide);
+
 // On: Direct3DCreate8 returns null.
 void d3d8RefuseDirect3DCreation(bool refuse);
 

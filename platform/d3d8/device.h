@@ -153,6 +153,7 @@ class Device final : public IDirect3DDevice8 {
   HWND windowHandle;
   D3DPRESENT_PARAMETERS presentation;
   void* context = nullptr;
+  GlCapabilities glCapabilities;
   D3DCAPS8 deviceCaps = {};
   ULONG references = 1;
   unsigned children = 0;

@@ -1,6 +1,8 @@
 // Device creation and teardown, capabilities, display mode and the cooperative level.
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "call_log.h"
 #include "d3d8_hooks.h"
 #include "device.h"
@@ -11,6 +13,7 @@ namespace {
 
 bool hookDeviceLost = false;
 DWORD refusedBehaviour = 0;
+bool hiddenClipControl = false;
 
 struct ColorTargetFormat {
   D3DFORMAT format;
@@ -50,10 +53,17 @@ const DepthTargetFormat* findDepthTarget(D3DFORMAT format) {
 
 HRESULT refuse(HRESULT result, const char* reason) { return failCall("CreateDevice", result, reason); }
 
+// A driver that cannot carry the layer is the user's to know about, so it is always told.
+HRESULT refuseForDriver(const char* missing, const char* detail) {
+  std::fprintf(stderr, "d3d8: CreateDevice: %s%s%s\n", missing, *detail ? ": " : "", detail);
+  return refuse(D3DERR_NOTAVAILABLE, missing);
+}
+
 }  // namespace
 
 void d3d8SetDeviceLost(bool lost) { hookDeviceLost = lost; }
 void d3d8RefuseDeviceCreation(DWORD behaviorFlags) { refusedBehaviour = behaviorFlags; }
+void d3d8HideClipControl(bool hide) { hiddenClipControl = hide; }
 
 D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device) {
   auto* ours = dynamic_cast<Device*>(device);
@@ -133,10 +143,12 @@ HRESULT Device::initialise() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   context = SDL_GL_CreateContext(window);
-  if (!context) return refuse(D3DERR_NOTAVAILABLE, SDL_GetError());
+  if (!context) return refuseForDriver("the GL driver gives no OpenGL 3.3 core context", SDL_GetError());
   makeCurrent();
-  readDeviceCaps(deviceCaps);
-  cache.initialise();
+  glCapabilities = readGlCapabilities(hiddenClipControl);
+  if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
+  readDeviceCaps(glCapabilities, deviceCaps);
+  cache.initialise(glCapabilities);
   const HRESULT targetsMade = createRenderTargets();
   if (FAILED(targetsMade)) return targetsMade;
   glGenVertexArrays(1, &vertexArray);

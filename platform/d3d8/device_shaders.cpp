@@ -24,7 +24,7 @@ std::vector<DWORD> copyTokens(const DWORD* tokens) {
 
 // The platform puts pixel centres on integer coordinates, half a pixel off GL's, so every
 // vertex stage moves its position by half a pixel once the shader's own main has run.
-std::string withPixelCentreShift(const std::string& glsl) {
+std::string withPixelCentreShift(const std::string& glsl, const GlCapabilities& gl) {
   static const std::string entry = "void main()";
   const size_t at = glsl.rfind(entry);
   if (at == std::string::npos) return glsl;
@@ -34,7 +34,7 @@ std::string withPixelCentreShift(const std::string& glsl) {
       "uniform vec2 ffPixelOffset;\n"
       "void main() {\n"
       "  translatedMain();\n" +
-      std::string(pixelPlacement) + "}\n";
+      vertexPlacement(gl) + "}\n";
   return shifted;
 }
 
@@ -74,7 +74,7 @@ HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* functi
       return failCall("CreateVertexShader", D3DERR_INVALIDCALL, "declaration reads a stream the device lacks");
   makeCurrent();
   std::string log;
-  record->shader = programs.shader(GL_VERTEX_SHADER, withPixelCentreShift(record->translation.glsl), log);
+  record->shader = programs.shader(GL_VERTEX_SHADER, withPixelCentreShift(record->translation.glsl, glCapabilities), log);
   if (!record->shader) return failCall("CreateVertexShader", D3DERR_INVALIDCALL, log.c_str());
   record->usage = usage;
   const size_t slot = freeSlot(vertexShaders);

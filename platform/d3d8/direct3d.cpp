@@ -14,11 +14,6 @@ namespace {
 bool refuseDirect3D = false;
 DWORD reportedPixelShaderVersion = 0;
 
-bool hasAnisotropicFiltering() {
-  return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
-}
-
 // Caps need a GL context; before any device exists a hidden window lends one.
 bool probeCaps(D3DCAPS8& caps) {
   static bool probed = false;
@@ -33,7 +28,7 @@ bool probeCaps(D3DCAPS8& caps) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context) {
-      readDeviceCaps(probe);
+      readDeviceCaps(readGlCapabilities(false), probe);
       probed = true;
       SDL_GL_DeleteContext(context);
     }
@@ -126,14 +121,12 @@ HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusW
   return D3D_OK;
 }
 
-void readDeviceCaps(D3DCAPS8& caps) {
+void readDeviceCaps(const GlCapabilities& gl, D3DCAPS8& caps) {
   caps = D3DCAPS8{};
   GLint maxTextureSize = 0, maxVertexUniforms = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
   glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &maxVertexUniforms);
-  const bool anisotropic = hasAnisotropicFiltering();
-  GLfloat maxAnisotropy = 1;
-  if (anisotropic) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+  const bool anisotropic = gl.anisotropicFiltering;
 
   caps.DeviceType = D3DDEVTYPE_HAL;
   caps.AdapterOrdinal = D3DADAPTER_DEFAULT;
@@ -162,7 +155,7 @@ void readDeviceCaps(D3DCAPS8& caps) {
   caps.MaxTextureWidth = caps.MaxTextureHeight = static_cast<DWORD>(maxTextureSize);
   caps.MaxTextureRepeat = 8192;
   caps.MaxTextureAspectRatio = static_cast<DWORD>(maxTextureSize);
-  caps.MaxAnisotropy = static_cast<DWORD>(maxAnisotropy);
+  caps.MaxAnisotropy = static_cast<DWORD>(gl.maxAnisotropy);
   caps.MaxVertexW = 1e10f;
   caps.GuardBandLeft = caps.GuardBandTop = -8192;
   caps.GuardBandRight = caps.GuardBandBottom = 8192;

@@ -5,6 +5,7 @@
 #include <d3d8.h>
 
 #include "com_object.h"
+#include "gl_capabilities.h"
 
 class Direct3D8 final : public ComObject<IDirect3D8> {
  public:
@@ -31,5 +32,5 @@ class Direct3D8 final : public ComObject<IDirect3D8> {
 
 // The platform's format of an SDL pixel format of the display.
 D3DFORMAT displayFormatOf(unsigned sdlPixelFormat);
-// Capabilities of a device on the GL context that is current.
-void readDeviceCaps(D3DCAPS8& caps);
+// Capabilities of a device on a context with these GL capabilities.
+void readDeviceCaps(const GlCapabilities& gl, D3DCAPS8& caps);

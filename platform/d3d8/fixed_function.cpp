@@ -161,7 +161,15 @@ bool fixedPixelKeySupported(const FixedPixelKey& key, std::string& reason) {
   return true;
 }
 
-std::string fixedVertexGlsl(const FixedVertexKey& key) {
+std::string vertexPlacement(const GlCapabilities& gl) {
+  std::string text =
+      "  gl_Position.xy += ffPixelOffset * gl_Position.w;\n"
+      "  gl_Position.y = -gl_Position.y;\n";
+  if (!gl.clipControl) text += "  gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;\n";
+  return text;
+}
+
+std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl) {
   FvfLayout layout;
   describeFvf(key.fvf, layout);
   std::string text = "#version 330 core\n";
@@ -192,7 +200,7 @@ std::string fixedVertexGlsl(const FixedVertexKey& key) {
   } else {
     text += "  gl_Position = ffWorldViewProjection * vec4(v0.xyz, 1.0);\n";
   }
-  text += pixelPlacement;
+  text += vertexPlacement(gl);
   // The platform's colour when a vertex has none: opaque white diffuse, black specular.
   text += layout.diffuseOffset >= 0 ? "  vec4 vertexDiffuse = v5;\n" : "  vec4 vertexDiffuse = vec4(1.0);\n";
   text += layout.specularOffset >= 0 ? "  vec4 vertexSpecular = v6;\n" : "  vec4 vertexSpecular = vec4(0.0);\n";

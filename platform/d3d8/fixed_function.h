@@ -10,6 +10,7 @@
 #include <string>
 
 #include "device_state.h"
+#include "gl_capabilities.h"
 #include "shader_translator.h"
 
 // Where lighting takes a material colour from.
@@ -47,10 +48,9 @@ struct FixedPixelKey {
 // The last lines of every vertex stage. The platform's pixel centres lie on integer
 // coordinates, half a pixel off GL's, and its rows count from the top: y is turned over, so the
 // targets hold their top row at GL's row 0, where GL's fill rule keeps the edges through pixel
-// centres that the platform's top-left rule keeps.
-inline constexpr const char* pixelPlacement =
-    "  gl_Position.xy += ffPixelOffset * gl_Position.w;\n"
-    "  gl_Position.y = -gl_Position.y;\n";
+// centres that the platform's top-left rule keeps. Without clip control z goes from the
+// platform's 0..w to GL's -w..w, which gives every depth the same window value.
+std::string vertexPlacement(const GlCapabilities& gl);
 
 constexpr int PositionLocation = 0;
 constexpr int NormalLocation = 3;
@@ -77,5 +77,5 @@ FixedPixelKey fixedPixelKey(const DeviceState& state, const TextureKind kinds[St
 // False with a reason for an operation or argument the cascade does not implement.
 bool fixedPixelKeySupported(const FixedPixelKey& key, std::string& reason);
 
-std::string fixedVertexGlsl(const FixedVertexKey& key);
+std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl);
 std::string fixedPixelGlsl(const FixedPixelKey& key);

@@ -18,9 +18,8 @@ void applySamplerParameters(GLuint sampler, const SamplerParameters& p, bool ani
 
 }  // namespace
 
-void GlStateCache::initialise() {
-  anisotropicFiltering = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+void GlStateCache::initialise(const GlCapabilities& gl) {
+  anisotropicFiltering = gl.anisotropicFiltering;
   glGenSamplers(CachedTextureUnits, samplers);
   for (int unit = 0; unit < CachedTextureUnits; ++unit) {
     applySamplerParameters(samplers[unit], samplerParameters[unit], anisotropicFiltering);
@@ -29,8 +28,9 @@ void GlStateCache::initialise() {
   // Texel rows are stored without padding, on the way in and out.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  // Clip space as the platform has it: z from 0 to 1.
-  glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  // Clip space as the platform has it: z from 0 to 1 (without clip control the vertex stage
+  // maps z itself, see vertexPlacement).
+  if (gl.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   // The vertex stage turns y over (the targets hold their top row first), which turns every
   // winding GL sees: the faces counter-clockwise in clip space are clockwise for GL.
   glFrontFace(GL_CW);

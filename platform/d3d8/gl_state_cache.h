@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "gl_capabilities.h"
+
 constexpr int CachedTextureUnits = 8;
 
 struct SamplerParameters {
@@ -48,7 +50,7 @@ struct FaceSetting {
 class GlStateCache {
  public:
   // Makes GL match what the cache believes after context creation.
-  void initialise();
+  void initialise(const GlCapabilities& gl);
 
   void useProgram(GLuint program);
   void bindVertexArray(GLuint vertexArray);

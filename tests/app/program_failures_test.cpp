@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -90,6 +91,20 @@ TEST(ProgramDevice, ALostDeviceEndsTheLoopWithItsMessage) {
     EXPECT_TRUE(readPicture(folder.file("before.png"), picture));
     // The loop ended with the frame that found the device lost.
     EXPECT_FALSE(readPicture(folder.file("after.png"), picture));
+}
+
+// A driver that offers no GL 3.3 core context (Mesa told to stop at 3.1): device creation
+// fails and says what is missing, before the program's own message, instead of aborting.
+TEST(ProgramDevice, ADriverWithoutGl33CoreIsNamedWhenTheDeviceIsCreated) {
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+    const ProgramRun run = runProgram(TARNWICK_SOURCE_DIR, "--frames 3");
+    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    EXPECT_EQ(run.exitCode, 0);
+    const size_t missing = run.errors.find("d3d8: CreateDevice: the GL driver gives no OpenGL 3.3 core context");
+    const size_t program = run.errors.find("Error: Couldn't create Direct3D device interface.");
+    ASSERT_NE(missing, std::string::npos) << run.errors;
+    ASSERT_NE(program, std::string::npos) << run.errors;
+    EXPECT_LT(missing, program) << run.errors;
 }
 
 struct BadArguments {
