@@ -172,7 +172,8 @@ std::string vertexPlacement(const GlCapabilities& gl) {
 std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl) {
   FvfLayout layout;
   describeFvf(key.fvf, layout);
-  std::string text = "#version 330 core\n";
+  // Invariant as the translated vertex stages are, so a program's passes meet in depth.
+  std::string text = "#version 330 core\ninvariant gl_Position;\n";
   auto input = [&](int location) {
     text += "layout(location = " + number(location) + ") in vec4 v" + number(location) + ";\n";
   };
@@ -239,23 +240,25 @@ std::string fixedPixelGlsl(const FixedPixelKey& key) {
       "layout(location = 0) out vec4 fragColor;\n"
       "void main() {\n"
       "  vec4 current = vsOutD0;\n"
-      "  vec4 temp = vec4(0.0);\n"
-      "  vec4 texel;\n";
+      "  vec4 temp = vec4(0.0);\n";
   for (int index = 0; index < key.stageCount; ++index) {
     const FixedStage& stage = key.stages[index];
     const std::string n = number(index);
+    std::string texel;
     switch (stage.texture) {
-      case TextureKind::Texture2D: text += "  texel = texture(psTex2D_" + n + ", vsOutT" + n + ".xy);\n"; break;
-      case TextureKind::Cube: text += "  texel = texture(psTexCube_" + n + ", vsOutT" + n + ".xyz);\n"; break;
+      case TextureKind::Texture2D: texel = "texture(psTex2D_" + n + ", vsOutT" + n + ".xy)"; break;
+      case TextureKind::Cube: texel = "texture(psTexCube_" + n + ", vsOutT" + n + ".xyz)"; break;
       // A stage without a texture reads opaque white, so it leaves the colour as it is.
-      case TextureKind::None: text += "  texel = vec4(1.0);\n"; break;
+      case TextureKind::None: texel = "vec4(1.0)"; break;
     }
     const std::string color = operationExpression(stage.colorOp, argumentExpression(stage.colorArg1, false),
                                                   argumentExpression(stage.colorArg2, false), "current.rgb");
     // An alpha operation cannot be off while colour is on; the alpha then passes through.
     const std::string alpha = operationExpression(stage.alphaOp, argumentExpression(stage.alphaArg1, true),
                                                   argumentExpression(stage.alphaArg2, true), "current.a");
-    text += "  current = clamp(vec4(" + color + ", " + alpha + "), 0.0, 1.0);\n";
+    // Each stage's texel lives in the stage's own block.
+    text += "  {\n    vec4 texel = " + texel + ";\n";
+    text += "    current = clamp(vec4(" + color + ", " + alpha + "), 0.0, 1.0);\n  }\n";
   }
   text += "  fragColor = current;\n}\n";
   return text;

@@ -69,6 +69,9 @@ class VertexEmitter {
  private:
   void header() {
     out_.line("#version 330 core", 0);
+    // The depth pass and the light passes are different programs sharing this stage; only an
+    // invariant position is the same in both, so their depths compare equal.
+    out_.line("invariant gl_Position;", 0);
     for (const VertexAttributeBinding& attribute : layout_.attributes) {
       const std::string n = std::to_string(attribute.inputRegister);
       out_.line("layout(location = " + n + ") in vec4 v" + n + ";", 0);

@@ -9,8 +9,8 @@
 // - Vertex constants: `uniform vec4 vsC[K];`, K = the constant count passed in. Relative reads
 //   outside 0..K-1 give (0, 0, 0, 0). a0.x = floor(value), as the vs.1.1 mov reference says.
 // - Vertex outputs: `out vec4 vsOutD0, vsOutD1, vsOutT0 ... vsOutT7;` always all ten, colours
-//   clamped to [0, 1], plus gl_Position = oPos unchanged (Direct3D clip space; the device maps
-//   depth and orientation). Outputs the shader leaves unwritten are (0, 0, 0, 1). oFog and oPts
+//   clamped to [0, 1], plus gl_Position = oPos unchanged and invariant (Direct3D clip space;
+//   the device maps depth and orientation). Outputs the shader leaves unwritten are (0, 0, 0, 1). oFog and oPts
 //   are accepted and dropped: the device has no fog or point size stage.
 // - Pixel inputs: the same vsOut* names, declared only for what the shader reads; colours are
 //   clamped to [0, 1] on entry.
