@@ -86,6 +86,23 @@ class PixelEmitter {
     out_.line("layout(location = 0) out vec4 fragColor;", 0);
     for (uint32_t stage = 0; stage < shaderTextureStageCount; ++stage)
       if (analysis_.sampledStages & (1u << stage)) samplingFunction(stage);
+    // A divisor of 0 leaves the quotient undefined, and a driver may fault sampling at NaN or
+    // infinity, so every quotient is finite. Beyond 2^24 a coordinate holds even integers
+    // only, which address the texel 2^24 does in every mode.
+    if (divides())
+      out_.line("vec3 psQuotient(vec3 value, float divisor) { return clamp(value / (divisor == 0.0 ? 1.0 : divisor), "
+                "-16777216.0, 16777216.0); }", 0);
+  }
+
+  bool divides() const {
+    for (const DecodedInstruction& instruction : shader_.instructions) {
+      const uint32_t opcode = instruction.info->opcode;
+      if (opcode == D3DSIO_TEXM3x3SPEC || opcode == D3DSIO_TEXM3x3VSPEC) return true;
+      const bool projects = version14_ && (opcode == D3DSIO_TEX || opcode == D3DSIO_TEXCOORD);
+      if (projects && (instruction.sources[0].modifier == D3DSPSM_DZ || instruction.sources[0].modifier == D3DSPSM_DW))
+        return true;
+    }
+    return false;
   }
 
   void samplingFunction(uint32_t stage) {
@@ -389,8 +406,8 @@ class PixelEmitter {
   // texld/texcrd coordinates: the selected components, divided by z or w for _dz/_dw.
   std::string projected(const DecodedSource& source) const {
     const std::string value = registerName(source.registerType, source.registerNumber) + glslSwizzle(source);
-    if (source.modifier == D3DSPSM_DZ) return "(" + value + ".xyz / " + value + ".z)";
-    if (source.modifier == D3DSPSM_DW) return "(" + value + ".xyz / " + value + ".w)";
+    if (source.modifier == D3DSPSM_DZ) return "psQuotient(" + value + ".xyz, " + value + ".z)";
+    if (source.modifier == D3DSPSM_DW) return "psQuotient(" + value + ".xyz, " + value + ".w)";
     return value + ".xyz";
   }
 
@@ -447,7 +464,7 @@ class PixelEmitter {
         out_.line("{");
         out_.line("vec3 n = " + normal(stage, row) + ";", 2);
         out_.line("vec3 e = " + eye + ";", 2);
-        out_.line(t + " = " + sample + "(2.0 * n * dot(n, e) / dot(n, n) - e);", 2);
+        out_.line(t + " = " + sample + "(psQuotient(2.0 * n * dot(n, e), dot(n, n)) - e);", 2);
         out_.line("}");
         return;
       }
