@@ -318,6 +318,7 @@ TEST_P(GeneratedProgramTest, EveryAcceptedProgramCarriesTheOpcodesAndLinks) {
     EXPECT_GT(count, 0) << instruction << ": no generated " << pools.version
                         << " program was accepted";
   }
+  SKIP_IF_NOT_LINKED();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, GeneratedProgramTest,

@@ -127,6 +127,7 @@ TEST(LimitCombinations, PixelShaders11To13) {
     }
   }
   EXPECT_GT(linker.accepted(), 0);
+  SKIP_IF_NOT_LINKED();
 }
 
 // ps.1.4: six texture instructions in each phase; phase 1 each texld or texcrd, phase 2 reading
@@ -157,6 +158,7 @@ TEST(LimitCombinations, PixelShader14) {
     }
   }
   EXPECT_GT(linker.accepted(), 0);
+  SKIP_IF_NOT_LINKED();
 }
 
 // vs.1.1: 128 instructions writing every output, with and without relative reads.
@@ -172,6 +174,7 @@ TEST(LimitCombinations, VertexShader11) {
     linker.check(text);
   }
   EXPECT_GT(linker.accepted(), 0);
+  SKIP_IF_NOT_LINKED();
 }
 
 }  // namespace

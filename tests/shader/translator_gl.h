@@ -14,6 +14,11 @@ using Vec4 = std::array<float, 4>;
 // True when a context exists (created on first use, kept for the whole test run).
 bool translatorGlAvailable();
 
+// Ends a test whose programs were translated but, without a context, not linked as skipped,
+// so that a run without GL says so.
+#define SKIP_IF_NOT_LINKED() \
+  if (!translatorGlAvailable()) GTEST_SKIP() << "translated, not linked: no GL 3.3 context"
+
 // Compiles and links the two texts; on failure the info logs come back in log.
 bool linkGlsl(const std::string& vertexGlsl, const std::string& pixelGlsl, std::string& log);
 

@@ -165,8 +165,14 @@ TEST(TranslatedGlsl, ClampsOnlyWhatCanPassItsRange) {
   EXPECT_NE(pixel.glsl.find("fragColor = r0;"), std::string::npos) << pixel.glsl;
 }
 
-TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAPixelShader) { flipEveryBit(pixelShader, false); }
+TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAPixelShader) {
+  flipEveryBit(pixelShader, false);
+  SKIP_IF_NOT_LINKED();
+}
 
-TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAVertexShader) { flipEveryBit(vertexShader, true); }
+TEST(TranslatedGlsl, SurvivesEverySingleBitFlipOfAVertexShader) {
+  flipEveryBit(vertexShader, true);
+  SKIP_IF_NOT_LINKED();
+}
 
 }  // namespace
