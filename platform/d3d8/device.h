@@ -146,6 +146,8 @@ class Device final : public IDirect3DDevice8 {
   // Reads the front buffer's picture at this size (the window's, stretched) as B, G, R, A rows,
   // top row first.
   std::vector<BYTE> readFrontPicture(GLsizei width, GLsizei height);
+  // Waits until the frame presented two before this one is drawn, then marks this one.
+  void limitFramesInFlight();
   void loadShaderConstants(const std::vector<ConstantDefinition>& constants, bool vertex);
 
   Direct3D8& direct3d;
@@ -165,6 +167,9 @@ class Device final : public IDirect3DDevice8 {
   GlStateCache cache;
   RenderTargets targets;
   GLuint vertexArray = 0;
+  // The fences of the last two presented frames; a slot is reused every other Present.
+  GLsync presentedFrames[2] = {};
+  unsigned presentCount = 0;
   ProgramCache programs;
   LinkedProgram* currentProgram = nullptr;
   // The last fixed-function keys and their shaders, so an unchanged key costs no text.

@@ -218,6 +218,7 @@ Device::~Device() {
     programs.clear();
     deleteRenderTargets();
     glDeleteVertexArrays(1, &vertexArray);
+    for (GLsync fence : presentedFrames) glDeleteSync(fence);
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
   }
