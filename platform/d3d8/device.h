@@ -13,6 +13,7 @@
 #include "com_object.h"
 #include "device_state.h"
 #include "fixed_function.h"
+#include "gl_capabilities.h"
 #include "gl_state_cache.h"
 #include "program_cache.h"
 #include "shader_records.h"
@@ -114,6 +115,7 @@ class Device final : public IDirect3DDevice8 {
     state.dirty |= DirtyTextures;
   }
   const D3DCAPS8& caps() const { return deviceCaps; }
+  const GlCapabilities& capabilities() const { return glCapabilities; }
   const D3DPRESENT_PARAMETERS& presentationParameters() const { return presentation; }
   bool replacePixelShaderGlsl(DWORD handle, const char* glsl);
   void childCreated() { ++children; }
@@ -157,6 +159,7 @@ class Device final : public IDirect3DDevice8 {
   void* context = nullptr;
   GlCapabilities glCapabilities;
   D3DCAPS8 deviceCaps = {};
+  GlslTarget glslTarget;
   ULONG references = 1;
   unsigned children = 0;
   bool inScene = false;

@@ -15,28 +15,32 @@ bool hookDeviceLost = false;
 DWORD refusedBehaviour = 0;
 bool hiddenClipControl = false;
 
+// ES renders into neither RGB5 nor 32-bit integer depth: the nearest formats it has.
 struct ColorTargetFormat {
   D3DFORMAT format;
   GLenum internalFormat;
+  GLenum esInternalFormat;
 };
 const ColorTargetFormat colorTargetFormats[] = {
-    {D3DFMT_R5G6B5, GL_RGB565},   {D3DFMT_X1R5G5B5, GL_RGB5}, {D3DFMT_A1R5G5B5, GL_RGB5_A1},
-    {D3DFMT_R8G8B8, GL_RGB8},     {D3DFMT_X8R8G8B8, GL_RGB8}, {D3DFMT_A8R8G8B8, GL_RGBA8},
+    {D3DFMT_R5G6B5, GL_RGB565, GL_RGB565}, {D3DFMT_X1R5G5B5, GL_RGB5, GL_RGB5_A1},
+    {D3DFMT_A1R5G5B5, GL_RGB5_A1, GL_RGB5_A1}, {D3DFMT_R8G8B8, GL_RGB8, GL_RGB8},
+    {D3DFMT_X8R8G8B8, GL_RGB8, GL_RGB8}, {D3DFMT_A8R8G8B8, GL_RGBA8, GL_RGBA8},
 };
 
 struct DepthTargetFormat {
   D3DFORMAT format;
   GLenum internalFormat;
+  GLenum esInternalFormat;
   GLenum attachment;
 };
 const DepthTargetFormat depthTargetFormats[] = {
-    {D3DFMT_D16, GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT},
-    {D3DFMT_D16_LOCKABLE, GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT},
-    {D3DFMT_D24X8, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT},
-    {D3DFMT_D32, GL_DEPTH_COMPONENT32, GL_DEPTH_ATTACHMENT},
-    {D3DFMT_D24S8, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT},
-    {D3DFMT_D24X4S4, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT},
-    {D3DFMT_D15S1, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT},
+    {D3DFMT_D16, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT},
+    {D3DFMT_D16_LOCKABLE, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT16, GL_DEPTH_ATTACHMENT},
+    {D3DFMT_D24X8, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT},
+    {D3DFMT_D32, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT32F, GL_DEPTH_ATTACHMENT},
+    {D3DFMT_D24S8, GL_DEPTH24_STENCIL8, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT},
+    {D3DFMT_D24X4S4, GL_DEPTH24_STENCIL8, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT},
+    {D3DFMT_D15S1, GL_DEPTH24_STENCIL8, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL_ATTACHMENT},
 };
 
 const ColorTargetFormat* findColorTarget(D3DFORMAT format) {
@@ -137,16 +141,17 @@ HRESULT Device::initialise() {
       !win32SetFullscreen(windowHandle, TRUE, static_cast<int>(presentation.BackBufferWidth),
                           static_cast<int>(presentation.BackBufferHeight)))
     return refuse(D3DERR_NOTAVAILABLE, "the window cannot cover the display");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  std::string error;
+  const char* wanted = requestGlContext(error);
+  if (!wanted) return refuseForDriver(error.c_str(), "");
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   context = SDL_GL_CreateContext(window);
-  if (!context) return refuseForDriver("the GL driver gives no OpenGL 3.3 core context", SDL_GetError());
+  if (!context) return refuseForDriver(("the GL driver gives no " + std::string(wanted) + " context").c_str(), SDL_GetError());
   makeCurrent();
   glCapabilities = readGlCapabilities(hiddenClipControl);
   if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
+  glslTarget = glCapabilities.glslTarget();
   readDeviceCaps(glCapabilities, deviceCaps);
   cache.initialise(glCapabilities);
   const HRESULT targetsMade = createRenderTargets();
@@ -165,7 +170,8 @@ HRESULT Device::createRenderTargets() {
   targets.width = presentation.BackBufferWidth;
   targets.height = presentation.BackBufferHeight;
   targets.format = presentation.BackBufferFormat;
-  const GLenum colorFormat = findColorTarget(targets.format)->internalFormat;
+  const ColorTargetFormat* color = findColorTarget(targets.format);
+  const GLenum colorFormat = glCapabilities.es ? color->esInternalFormat : color->internalFormat;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const GLsizei samples = static_cast<GLsizei>(presentation.MultiSampleType);
@@ -182,7 +188,8 @@ HRESULT Device::createRenderTargets() {
     const DepthTargetFormat* depth = findDepthTarget(presentation.AutoDepthStencilFormat);
     glGenRenderbuffers(1, &targets.backDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, targets.backDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depth->internalFormat, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples,
+                                     glCapabilities.es ? depth->esInternalFormat : depth->internalFormat, width, height);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, depth->attachment, GL_RENDERBUFFER, targets.backDepth);
     targets.hasDepth = true;
   }

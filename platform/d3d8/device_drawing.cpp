@@ -116,7 +116,8 @@ GLenum primitiveMode(D3DPRIMITIVETYPE type) {
 }
 
 // One attribute of the declaration types; returns its size in bytes, 0 for an unknown type.
-UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset) {
+// Without GL_BGRA sizes a colour is read in stored order and the vertex stage turns it round.
+UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset, bool bgraColours) {
   const void* at = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset));
   const auto s = static_cast<GLsizei>(stride);
   switch (type) {
@@ -129,7 +130,9 @@ UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset) {
       return static_cast<UINT>(count) * 4;
     }
     // Stored B, G, R, A; read as r, g, b, a in 0..1.
-    case D3DVSDT_D3DCOLOR: glVertexAttribPointer(location, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, at); return 4;
+    case D3DVSDT_D3DCOLOR:
+      glVertexAttribPointer(location, bgraColours ? GL_BGRA : 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at);
+      return 4;
     case D3DVSDT_UBYTE4: glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_FALSE, s, at); return 4;
     case D3DVSDT_SHORT2: glVertexAttribPointer(location, 2, GL_SHORT, GL_FALSE, s, at); return 4;
     case D3DVSDT_SHORT4: glVertexAttribPointer(location, 4, GL_SHORT, GL_FALSE, s, at); return 8;
@@ -222,7 +225,7 @@ GLuint Device::pixelStage(const char* call, const TextureKind kinds[StageCount])
     PixelShaderTranslation translation;
     std::string error;
     GLuint shader = 0;
-    if (!translatePixelShader(record.tokens, kinds, translation, error))
+    if (!translatePixelShader(record.tokens, kinds, translation, error, glslTarget))
       failCall(call, D3DERR_INVALIDCALL, error.c_str());
     else if (!(shader = programs.shader(GL_FRAGMENT_SHADER, translation.glsl, log)))
       failCall(call, D3DERR_INVALIDCALL, log.c_str());
@@ -236,7 +239,7 @@ GLuint Device::pixelStage(const char* call, const TextureKind kinds[StageCount])
     failCall(call, D3DERR_INVALIDCALL, reason.c_str());
     return 0;
   }
-  const GLuint shader = programs.shader(GL_FRAGMENT_SHADER, fixedPixelGlsl(key), log);
+  const GLuint shader = programs.shader(GL_FRAGMENT_SHADER, fixedPixelGlsl(key, glCapabilities), log);
   if (!shader) failCall(call, D3DERR_INVALIDCALL, log.c_str());
   lastPixelKey = key;
   lastPixelShader = shader;
@@ -262,7 +265,7 @@ bool Device::applyVertexInput(const char* call) {
   unsigned locations = 0;
   vertexExtent = 0;
   auto attribute = [&](GLuint location, DWORD type, UINT offset) {
-    const UINT size = pointAttribute(location, type, stride, offset);
+    const UINT size = pointAttribute(location, type, stride, offset, glCapabilities.bgraVertexColours);
     locations |= 1u << location;
     if (offset + size > vertexExtent) vertexExtent = offset + size;
     return size != 0;
@@ -383,6 +386,11 @@ void Device::uploadUniforms() {
       }
       if (p.bumpEnvironment >= 0) glUniform4fv(p.bumpEnvironment, StageCount, matrices[0]);
       if (p.bumpLuminance >= 0) glUniform2fv(p.bumpLuminance, StageCount, luminance[0]);
+    }
+    if (p.lodBias >= 0) {
+      float biases[StageCount];
+      for (int stage = 0; stage < StageCount; ++stage) biases[stage] = asFloat(state.stageStates[stage][D3DTSS_MIPMAPLODBIAS]);
+      glUniform1fv(p.lodBias, StageCount, biases);
     }
     p.pixelConstantsVersion = state.pixelConstantsVersion;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "call_log.h"
 #include "device.h"
@@ -45,7 +46,10 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     DepthSetting depth;
     depth.write = true;
     cache.setDepth(depth);
-    glClearDepth(z);
+    if (glCapabilities.floatDepthCalls)
+      glClearDepthf(z);
+    else
+      glClearDepth(z);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (flags & D3DCLEAR_STENCIL) {
@@ -136,7 +140,9 @@ std::vector<BYTE> Device::readFrontPicture(GLsizei width, GLsizei height) {
   }
   // The targets hold their top row first, as the surface does.
   cache.bindReadFramebuffer(framebuffer);
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  glReadPixels(0, 0, width, height, glCapabilities.bgraReadPixels ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  if (!glCapabilities.bgraReadPixels)
+    for (size_t pixel = 0; pixel < rows.size(); pixel += 4) std::swap(rows[pixel], rows[pixel + 2]);
   if (stretched) {
     cache.bindReadFramebuffer(0);
     cache.bindDrawFramebuffer(0);

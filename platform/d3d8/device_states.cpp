@@ -10,7 +10,7 @@
 namespace {
 
 // What a changed value affects: a dirty group, or one of the uniform versions.
-enum class Affects { Nothing, Program, Raster, Samplers, FixedUniforms, PixelUniforms };
+enum class Affects { Nothing, Program, Raster, Samplers, SamplersAndPixelUniforms, FixedUniforms, PixelUniforms };
 
 Affects renderStateEffect(D3DRENDERSTATETYPE state) {
   switch (state) {
@@ -57,10 +57,11 @@ Affects stageStateEffect(D3DTEXTURESTAGESTATETYPE type) {
     case D3DTSS_MAGFILTER:
     case D3DTSS_MINFILTER:
     case D3DTSS_MIPFILTER:
-    case D3DTSS_MIPMAPLODBIAS:
     case D3DTSS_MAXMIPLEVEL:
     case D3DTSS_MAXANISOTROPY:
       return Affects::Samplers;
+    // The sampler's bias, or the pixel stage's where the sampler has none.
+    case D3DTSS_MIPMAPLODBIAS: return Affects::SamplersAndPixelUniforms;
     case D3DTSS_BUMPENVMAT00:
     case D3DTSS_BUMPENVMAT01:
     case D3DTSS_BUMPENVMAT10:
@@ -78,6 +79,10 @@ void markChange(DeviceState& state, Affects effect) {
     case Affects::Program: state.dirty |= DirtyProgram; break;
     case Affects::Raster: state.dirty |= DirtyRaster; break;
     case Affects::Samplers: state.dirty |= DirtySamplers; break;
+    case Affects::SamplersAndPixelUniforms:
+      state.dirty |= DirtySamplers;
+      ++state.pixelConstantsVersion;
+      break;
     case Affects::FixedUniforms: ++state.fixedUniformsVersion; break;
     case Affects::PixelUniforms: ++state.pixelConstantsVersion; break;
     case Affects::Nothing: break;

@@ -23,10 +23,9 @@ bool probeCaps(D3DCAPS8& caps) {
     if (!window) return false;
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    std::string error;
+    SDL_GLContext context = requestGlContext(error) ? SDL_GL_CreateContext(window) : nullptr;
+    if (!error.empty()) SDL_SetError("%s", error.c_str());
     if (context) {
       readDeviceCaps(readGlCapabilities(false), probe);
       probed = true;

@@ -173,7 +173,7 @@ std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl)
   FvfLayout layout;
   describeFvf(key.fvf, layout);
   // Invariant as the translated vertex stages are, so a program's passes meet in depth.
-  std::string text = "#version 330 core\ninvariant gl_Position;\n";
+  std::string text = glslHeader(gl.glslTarget()) + "invariant gl_Position;\n";
   auto input = [&](int location) {
     text += "layout(location = " + number(location) + ") in vec4 v" + number(location) + ";\n";
   };
@@ -203,8 +203,10 @@ std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl)
   }
   text += vertexPlacement(gl);
   // The platform's colour when a vertex has none: opaque white diffuse, black specular.
-  text += layout.diffuseOffset >= 0 ? "  vec4 vertexDiffuse = v5;\n" : "  vec4 vertexDiffuse = vec4(1.0);\n";
-  text += layout.specularOffset >= 0 ? "  vec4 vertexSpecular = v6;\n" : "  vec4 vertexSpecular = vec4(0.0);\n";
+  // Colours read in stored order lie B, G, R, A.
+  const std::string colour = gl.bgraVertexColours ? ";\n" : ".zyxw;\n";
+  text += layout.diffuseOffset >= 0 ? "  vec4 vertexDiffuse = v5" + colour : "  vec4 vertexDiffuse = vec4(1.0);\n";
+  text += layout.specularOffset >= 0 ? "  vec4 vertexSpecular = v6" + colour : "  vec4 vertexSpecular = vec4(0.0);\n";
   if (key.lighting) {
     // No light is ever enabled, so lighting leaves the ambient and emissive terms.
     text += std::string("  vec3 lit = ") + sourceExpression(key.ambientSource, "ffMaterialAmbient") +
@@ -226,8 +228,9 @@ std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl)
   return text;
 }
 
-std::string fixedPixelGlsl(const FixedPixelKey& key) {
-  std::string text = "#version 330 core\nin vec4 vsOutD0;\nin vec4 vsOutD1;\n";
+std::string fixedPixelGlsl(const FixedPixelKey& key, const GlCapabilities& gl) {
+  std::string text = glslHeader(gl.glslTarget()) + "in vec4 vsOutD0;\nin vec4 vsOutD1;\n";
+  if (!gl.samplerLodBias) text += "uniform float psLodBias[8];\n";
   for (int index = 0; index < key.stageCount; ++index) {
     const FixedStage& stage = key.stages[index];
     if (stage.texture == TextureKind::None) continue;
@@ -244,10 +247,11 @@ std::string fixedPixelGlsl(const FixedPixelKey& key) {
   for (int index = 0; index < key.stageCount; ++index) {
     const FixedStage& stage = key.stages[index];
     const std::string n = number(index);
+    const std::string bias = gl.samplerLodBias ? ")" : ", psLodBias[" + n + "])";
     std::string texel;
     switch (stage.texture) {
-      case TextureKind::Texture2D: texel = "texture(psTex2D_" + n + ", vsOutT" + n + ".xy)"; break;
-      case TextureKind::Cube: texel = "texture(psTexCube_" + n + ", vsOutT" + n + ".xyz)"; break;
+      case TextureKind::Texture2D: texel = "texture(psTex2D_" + n + ", vsOutT" + n + ".xy" + bias; break;
+      case TextureKind::Cube: texel = "texture(psTexCube_" + n + ", vsOutT" + n + ".xyz" + bias; break;
       // A stage without a texture reads opaque white, so it leaves the colour as it is.
       case TextureKind::None: texel = "vec4(1.0)"; break;
     }

@@ -78,4 +78,4 @@ FixedPixelKey fixedPixelKey(const DeviceState& state, const TextureKind kinds[St
 bool fixedPixelKeySupported(const FixedPixelKey& key, std::string& reason);
 
 std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl);
-std::string fixedPixelGlsl(const FixedPixelKey& key);
+std::string fixedPixelGlsl(const FixedPixelKey& key, const GlCapabilities& gl);

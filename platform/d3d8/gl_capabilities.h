@@ -1,21 +1,55 @@
 // What the device's GL context offers, read once when the device is created. The layer is
 // written for GL 3.3 core; each entry is something a context may have beyond that, or lack,
-// and the code that depends on it asks this record, never the version string.
+// and the code that depends on it asks this record, never the version string. An OpenGL ES
+// 3.0 context (the level of WebGL 2) lacks the entries marked "ES lacks".
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <string>
+
+#include "shader_translator.h"
+
 struct GlCapabilities {
   // The context's version, major * 10 + minor.
   int version = 0;
+  // OpenGL ES 3.0 / WebGL 2 in place of GL 3.3 core: shaders are GLSL ES 3.00 with precisions.
+  bool es = false;
   // GL 4.5 or GL_ARB_clip_control: clip-space z runs from 0 to 1 as the platform's does. GL 3.3
-  // core alone clips z from -w to w, so every vertex stage then maps z there itself.
+  // core alone clips z from -w to w, so every vertex stage then maps z there itself. ES is never
+  // asked: WebGL 2 has no clip control.
   bool clipControl = false;
-  // GL_EXT_ or GL_ARB_texture_filter_anisotropic (core only from GL 4.6): the anisotropic
-  // filter the platform offers as D3DTEXF_ANISOTROPIC, up to maxAnisotropy.
+  // GL_EXT_ or GL_ARB_texture_filter_anisotropic (core only from GL 4.6; ES and WebGL 2 have the
+  // EXT one): the anisotropic filter the platform offers as D3DTEXF_ANISOTROPIC, up to
+  // maxAnisotropy.
   bool anisotropicFiltering = false;
   float maxAnisotropy = 1;
+  // ES lacks glPolygonMode: a wire frame is drawn as lines of the triangles' edges.
+  bool polygonMode = true;
+  // ES lacks BGRA uploads and the reversed packed 1-5-5-5 / 4-4-4-4 types, WebGL 2 also texture
+  // swizzles: textures are converted on upload to formats both take.
+  bool desktopTextureFormats = true;
+  // ES lacks GL_BGRA as a vertex attribute size: D3DCOLOR inputs are read in stored order and
+  // the vertex stage turns them round.
+  bool bgraVertexColours = true;
+  // ES lacks a sampler's GL_TEXTURE_LOD_BIAS: the pixel stage biases each lookup instead.
+  bool samplerLodBias = true;
+  // ES 3.0 lacks glGetBufferSubData (WebGL 2 maps nothing for reading): a vertex buffer keeps
+  // its bytes on the processor and its locks never map.
+  bool bufferReadBack = true;
+  // ES lacks glReadPixels of GL_BGRA: the layer reads RGBA and swaps.
+  bool bgraReadPixels = true;
+  // ES has only glDepthRangef and glClearDepthf, GL 3.3 core only the double forms.
+  bool floatDepthCalls = false;
+
+  // How the GLSL the device compiles is written for this context.
+  GlslTarget glslTarget() const;
 };
+
+// Asks SDL for the context TARNWICK_GL names: unset or "gl" for GL 3.3 core, "es3" for OpenGL
+// ES 3.0. Returns the context's name ("OpenGL 3.3 core"), or null with the reason for any other
+// value.
+const char* requestGlContext(std::string& error);
 
 // The capabilities of the current context. With hideClipControl the record says it lacks clip
 // control whatever the driver has, so both depth paths run on one driver.

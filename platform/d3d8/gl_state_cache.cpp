@@ -5,24 +5,24 @@
 
 namespace {
 
-void applySamplerParameters(GLuint sampler, const SamplerParameters& p, bool anisotropic) {
+void applySamplerParameters(GLuint sampler, const SamplerParameters& p, const GlCapabilities& gl) {
   glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, p.minFilter);
   glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, p.magFilter);
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, p.wrapS);
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, p.wrapT);
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, p.wrapR);
-  glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, p.lodBias);
+  if (gl.samplerLodBias) glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, p.lodBias);
   glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, p.minLod);
-  if (anisotropic) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, p.maxAnisotropy);
+  if (gl.anisotropicFiltering) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, p.maxAnisotropy);
 }
 
 }  // namespace
 
-void GlStateCache::initialise(const GlCapabilities& gl) {
-  anisotropicFiltering = gl.anisotropicFiltering;
+void GlStateCache::initialise(const GlCapabilities& capabilities) {
+  gl = capabilities;
   glGenSamplers(CachedTextureUnits, samplers);
   for (int unit = 0; unit < CachedTextureUnits; ++unit) {
-    applySamplerParameters(samplers[unit], samplerParameters[unit], anisotropicFiltering);
+    applySamplerParameters(samplers[unit], samplerParameters[unit], gl);
     glBindSampler(unit, samplers[unit]);
   }
   // Texel rows are stored without padding, on the way in and out.
@@ -89,7 +89,7 @@ void GlStateCache::bindTexture(int unit, GLenum target, GLuint texture) {
 void GlStateCache::setSampler(int unit, const SamplerParameters& parameters) {
   if (samplerParameters[unit] == parameters) return;
   samplerParameters[unit] = parameters;
-  applySamplerParameters(samplers[unit], parameters, anisotropicFiltering);
+  applySamplerParameters(samplers[unit], parameters, gl);
 }
 
 void GlStateCache::setBlend(const BlendSetting& wanted) {
@@ -113,11 +113,13 @@ void GlStateCache::setFaces(const FaceSetting& wanted) {
   if (faces == wanted) return;
   if (wanted.cull != faces.cull) (wanted.cull ? glEnable : glDisable)(GL_CULL_FACE);
   if (wanted.cullFace != faces.cullFace) glCullFace(wanted.cullFace);
-  if (wanted.polygonMode != faces.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
+  // Without polygon modes the device draws lines itself, and only filled polygons take a bias.
+  if (gl.polygonMode && wanted.polygonMode != faces.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
   if (wanted.depthBiasUnits != faces.depthBiasUnits) {
     const bool on = wanted.depthBiasUnits != 0;
-    for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
-      (on ? glEnable : glDisable)(mode);
+    (on ? glEnable : glDisable)(GL_POLYGON_OFFSET_FILL);
+    if (gl.polygonMode)
+      for (GLenum mode : {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT}) (on ? glEnable : glDisable)(mode);
     glPolygonOffset(0, wanted.depthBiasUnits);
   }
   faces = wanted;
@@ -154,7 +156,10 @@ void GlStateCache::setViewport(GLint x, GLint y, GLsizei width, GLsizei height, 
   depthRange[0] = minZ;
   depthRange[1] = maxZ;
   glViewport(x, y, width, height);
-  glDepthRange(minZ, maxZ);
+  if (gl.floatDepthCalls)
+    glDepthRangef(minZ, maxZ);
+  else
+    glDepthRange(minZ, maxZ);
 }
 
 void GlStateCache::enableAttributes(unsigned mask) {

@@ -50,7 +50,7 @@ struct FaceSetting {
 class GlStateCache {
  public:
   // Makes GL match what the cache believes after context creation.
-  void initialise(const GlCapabilities& gl);
+  void initialise(const GlCapabilities& capabilities);
 
   void useProgram(GLuint program);
   void bindVertexArray(GLuint vertexArray);
@@ -95,5 +95,5 @@ class GlStateCache {
   GLint viewport[4] = {-1, -1, -1, -1};
   GLfloat depthRange[2] = {-1, -1};
   unsigned enabledAttributes = 0;
-  bool anisotropicFiltering = false;
+  GlCapabilities gl;
 };

@@ -85,6 +85,7 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   record.textureFactor = glGetUniformLocation(name, "ffTextureFactor");
   record.bumpEnvironment = glGetUniformLocation(name, "psBumpEnvMat");
   record.bumpLuminance = glGetUniformLocation(name, "psBumpEnvLuminance");
+  record.lodBias = glGetUniformLocation(name, "psLodBias");
   // Sampler units are fixed for the program's life; set them while it is bound, then the
   // caller binds the program it wants.
   GLint previous = 0;

@@ -23,6 +23,7 @@ struct LinkedProgram {
   GLint textureFactor = -1;
   GLint bumpEnvironment = -1;
   GLint bumpLuminance = -1;
+  GLint lodBias = -1;
   unsigned vertexConstantsVersion = ~0u;
   unsigned pixelConstantsVersion = ~0u;
   unsigned fixedUniformsVersion = ~0u;

@@ -39,9 +39,10 @@ HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UIN
   device.bindTextureToFill(bindTarget, texture);
   glTexParameteri(bindTarget, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(bindTarget, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  glTexParameteriv(bindTarget, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
+  if (device.capabilities().desktopTextureFormats)
+    glTexParameteriv(bindTarget, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
   for (int face = 0; face < faces; ++face)
-    for (DWORD level = 0; level < levels; ++level) upload(face, level);
+    for (DWORD level = 0; level < levels; ++level) upload(device, face, level);
   return D3D_OK;
 }
 
@@ -92,17 +93,24 @@ HRESULT TextureStorage::unlock(Device& device, int face, UINT level) {
   if (image->readOnly) return D3D_OK;
   device.makeCurrent();
   device.bindTextureToFill(target(), texture);
-  upload(face, level);
+  upload(device, face, level);
   return D3D_OK;
 }
 
-void TextureStorage::upload(int face, UINT level) {
+void TextureStorage::upload(const Device& device, int face, UINT level) {
   const Level& image = images[face * levels + level];
   // Rows go up top first, so the platform's v = 0 at the top row is GL's t = 0.
   const GLenum imageTarget = faceCount == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
-  glTexImage2D(imageTarget, static_cast<GLint>(level), static_cast<GLint>(format->internalFormat),
-               static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-               format->uploadFormat, format->uploadType, image.texels.data());
+  const auto width = static_cast<GLsizei>(image.width), height = static_cast<GLsizei>(image.height);
+  if (device.capabilities().desktopTextureFormats) {
+    glTexImage2D(imageTarget, static_cast<GLint>(level), static_cast<GLint>(format->internalFormat), width,
+                 height, 0, format->uploadFormat, format->uploadType, image.texels.data());
+    return;
+  }
+  const PortableUpload& portable = format->portable;
+  std::vector<BYTE> converted;
+  glTexImage2D(imageTarget, static_cast<GLint>(level), static_cast<GLint>(portable.internalFormat), width, height,
+               0, portable.uploadFormat, portable.uploadType, portableTexels(*format, image.texels, converted).data());
 }
 
 HRESULT TextureStorage::describe(UINT level, D3DSURFACE_DESC* desc) const {
@@ -146,7 +154,7 @@ HRESULT TextureStorage::update(Device& device, const TextureStorage& source) {
     for (DWORD level = 0; level < levels; ++level) {
       images[face * levels + level].texels =
           source.images[face * source.levels + level + skipped].texels;
-      upload(face, level);
+      upload(device, face, level);
     }
   }
   return D3D_OK;

@@ -36,7 +36,7 @@ class TextureStorage {
     bool readOnly = false;
   };
   Level* find(int face, UINT level);
-  void upload(int face, UINT level);
+  void upload(const Device& device, int face, UINT level);
 
   const PixelFormat* format = nullptr;
   DWORD usage = 0;

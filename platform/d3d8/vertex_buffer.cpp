@@ -33,7 +33,9 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
     return failCall("Lock", D3DERR_INVALIDCALL, "range outside the buffer");
   device.makeCurrent();
   device.gl().bindArrayBuffer(buffer);
-  if ((flags & D3DLOCK_DISCARD) && !(flags & D3DLOCK_READONLY)) {
+  // A mapped write leaves the processor's copy stale; without read-back every lock writes the copy.
+  const bool maps = device.capabilities().bufferReadBack;
+  if (maps && (flags & D3DLOCK_DISCARD) && !(flags & D3DLOCK_READONLY)) {
     // Invalidating the whole buffer lets draws still queued keep the old storage.
     void* storage = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(length),
                                      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
@@ -44,7 +46,7 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
       return D3D_OK;
     }
   }
-  if ((flags & D3DLOCK_NOOVERWRITE) && !(flags & (D3DLOCK_READONLY | D3DLOCK_DISCARD)) && size > 0) {
+  if (maps && (flags & D3DLOCK_NOOVERWRITE) && !(flags & (D3DLOCK_READONLY | D3DLOCK_DISCARD)) && size > 0) {
     // The caller promises not to touch bytes a queued draw reads, so no wait and no copy.
     void* storage = glMapBufferRange(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(size),
                                      GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);

@@ -30,7 +30,9 @@ struct GlslText {
 };
 
 void emitVertexGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
-                    const VertexShaderTranslation& layout, int constantCount, std::string& glsl);
+                    const VertexShaderTranslation& layout, int constantCount, const GlslTarget& target,
+                    std::string& glsl);
 
 void emitPixelGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
-                   const TextureKind stageKinds[shaderTextureStageCount], std::string& glsl);
+                   const TextureKind stageKinds[shaderTextureStageCount], const GlslTarget& target,
+                   std::string& glsl);

@@ -4,6 +4,14 @@
 
 #include <charconv>
 
+std::string glslHeader(const GlslTarget& target) {
+  if (!target.es) return "#version 330 core\n";
+  // ES gives fragments no float precision and samplers low precision unless told.
+  return "#version 300 es\n"
+         "precision highp float;\nprecision highp int;\n"
+         "precision highp sampler2D;\nprecision highp samplerCube;\n";
+}
+
 std::string glslFloat(float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -58,8 +58,8 @@ std::string clamped(const std::string& value, ValueRange bounds, ValueRange limi
 class PixelEmitter {
  public:
   PixelEmitter(const DecodedShader& shader, const ShaderAnalysis& analysis,
-               const TextureKind stageKinds[shaderTextureStageCount])
-      : shader_(shader), analysis_(analysis), kinds_(stageKinds),
+               const TextureKind stageKinds[shaderTextureStageCount], const GlslTarget& target)
+      : shader_(shader), analysis_(analysis), kinds_(stageKinds), target_(target),
         version14_(shader.versionBit == PixelShader14), limit_(glslFloat(pixelShaderValueLimit)) {
     for (ValueRanges& ranges : temporaryRanges_) ranges = sameRanges(exactRange(0.0f));
     for (ValueRanges& ranges : textureRanges_) ranges = sameRanges(exactRange(0.0f));
@@ -73,7 +73,7 @@ class PixelEmitter {
 
  private:
   void header() {
-    out_.line("#version 330 core", 0);
+    out_.text += glslHeader(target_);
     for (uint32_t i = 0; i < 2; ++i)
       if (analysis_.inputsRead & (1u << i)) out_.line("in vec4 vsOutD" + number(i) + ";", 0);
     for (uint32_t i = 0; i < 8; ++i)
@@ -84,6 +84,7 @@ class PixelEmitter {
       out_.line("uniform vec2 psBumpEnvLuminance[8];", 0);
     }
     out_.line("layout(location = 0) out vec4 fragColor;", 0);
+    if (target_.lodBiasUniform && analysis_.sampledStages != 0) out_.line("uniform float psLodBias[8];", 0);
     for (uint32_t stage = 0; stage < shaderTextureStageCount; ++stage)
       if (analysis_.sampledStages & (1u << stage)) samplingFunction(stage);
     // A divisor of 0 leaves the quotient undefined, and a driver may fault sampling at NaN or
@@ -107,15 +108,16 @@ class PixelEmitter {
 
   void samplingFunction(uint32_t stage) {
     const std::string n = number(stage);
+    const std::string bias = target_.lodBiasUniform ? ", psLodBias[" + n + "])" : ")";
     std::string lookup;
     switch (kinds_[stage]) {
       case TextureKind::Texture2D:
         out_.line("uniform sampler2D psTex2D_" + n + ";", 0);
-        lookup = "texture(psTex2D_" + n + ", coordinate.xy)";
+        lookup = "texture(psTex2D_" + n + ", coordinate.xy" + bias;
         break;
       case TextureKind::Cube:
         out_.line("uniform samplerCube psTexCube_" + n + ";", 0);
-        lookup = "texture(psTexCube_" + n + ", coordinate)";
+        lookup = "texture(psTexCube_" + n + ", coordinate" + bias;
         break;
       case TextureKind::None: lookup = "vec4(0.0, 0.0, 0.0, 1.0)"; break;
     }
@@ -508,6 +510,7 @@ class PixelEmitter {
   const DecodedShader& shader_;
   const ShaderAnalysis& analysis_;
   const TextureKind* kinds_;
+  GlslTarget target_;
   bool version14_;
   std::string limit_;
   ValueRanges temporaryRanges_[6];
@@ -519,6 +522,7 @@ class PixelEmitter {
 }  // namespace
 
 void emitPixelGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
-                   const TextureKind stageKinds[shaderTextureStageCount], std::string& glsl) {
-  glsl = PixelEmitter(shader, analysis, stageKinds).run();
+                   const TextureKind stageKinds[shaderTextureStageCount], const GlslTarget& target,
+                   std::string& glsl) {
+  glsl = PixelEmitter(shader, analysis, stageKinds, target).run();
 }

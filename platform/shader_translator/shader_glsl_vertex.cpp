@@ -57,8 +57,8 @@ std::string outputName(uint32_t type, uint32_t number) {
 class VertexEmitter {
  public:
   VertexEmitter(const DecodedShader& shader, const ShaderAnalysis& analysis,
-                const VertexShaderTranslation& layout, int constantCount)
-      : shader_(shader), analysis_(analysis), layout_(layout), constantCount_(constantCount) {}
+                const VertexShaderTranslation& layout, int constantCount, const GlslTarget& target)
+      : shader_(shader), analysis_(analysis), layout_(layout), constantCount_(constantCount), target_(target) {}
 
   std::string run() {
     header();
@@ -68,14 +68,16 @@ class VertexEmitter {
 
  private:
   void header() {
-    out_.line("#version 330 core", 0);
+    out_.text += glslHeader(target_);
     // The depth pass and the light passes are different programs sharing this stage; only an
     // invariant position is the same in both, so their depths compare equal.
     out_.line("invariant gl_Position;", 0);
     for (const VertexAttributeBinding& attribute : layout_.attributes) {
       const std::string n = std::to_string(attribute.inputRegister);
-      out_.line("layout(location = " + n + ") in vec4 v" + n + ";", 0);
+      const bool stored = target_.colourInputsStored && attribute.type == D3DVSDT_D3DCOLOR;
+      out_.line("layout(location = " + n + ") in vec4 v" + n + (stored ? "Stored;" : ";"), 0);
       declaredInputs_ |= 1u << attribute.inputRegister;
+      if (stored) storedColourInputs_ |= 1u << attribute.inputRegister;
     }
     out_.line("const int vsConstantCount = " + std::to_string(constantCount_) + ";", 0);
     out_.line("uniform vec4 vsC[vsConstantCount];", 0);
@@ -89,8 +91,12 @@ class VertexEmitter {
     out_.line("void main() {", 0);
     // An input the declaration does not load reads as its expansion default.
     const uint32_t undeclared = analysis_.inputsRead & ~declaredInputs_;
-    for (uint32_t i = 0; i < 16; ++i)
-      if (undeclared & (1u << i)) out_.line("vec4 v" + std::to_string(i) + " = vec4(0.0, 0.0, 0.0, 1.0);");
+    for (uint32_t i = 0; i < 16; ++i) {
+      const std::string n = std::to_string(i);
+      if (undeclared & (1u << i)) out_.line("vec4 v" + n + " = vec4(0.0, 0.0, 0.0, 1.0);");
+      // A colour's bytes lie B, G, R, A in memory.
+      if (storedColourInputs_ & (1u << i)) out_.line("vec4 v" + n + " = v" + n + "Stored.zyxw;");
+    }
     for (uint32_t i = 0; i < 12; ++i)
       if (analysis_.temporariesWritten & (1u << i)) out_.line("vec4 r" + std::to_string(i) + " = vec4(0.0);");
     if (analysis_.usesAddressRegister) out_.line("int a0 = 0;");
@@ -186,13 +192,16 @@ class VertexEmitter {
   const ShaderAnalysis& analysis_;
   const VertexShaderTranslation& layout_;
   int constantCount_;
+  GlslTarget target_;
   uint32_t declaredInputs_ = 0;
+  uint32_t storedColourInputs_ = 0;
   GlslText out_;
 };
 
 }  // namespace
 
 void emitVertexGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
-                    const VertexShaderTranslation& layout, int constantCount, std::string& glsl) {
-  glsl = VertexEmitter(shader, analysis, layout, constantCount).run();
+                    const VertexShaderTranslation& layout, int constantCount, const GlslTarget& target,
+                    std::string& glsl) {
+  glsl = VertexEmitter(shader, analysis, layout, constantCount, target).run();
 }

@@ -25,7 +25,8 @@ bool decodeAndAnalyse(std::span<const uint32_t> tokens, const ShaderLimits& limi
 }  // namespace
 
 bool translateVertexShader(std::span<const uint32_t> declaration, std::span<const uint32_t> tokens,
-                           int constantCount, VertexShaderTranslation& out, std::string& error) {
+                           int constantCount, VertexShaderTranslation& out, std::string& error,
+                           const GlslTarget& target) {
   out = VertexShaderTranslation{};
   if (constantCount < 1 || constantCount > maxVertexConstantCount) {
     error = "unsupported vertex constant count " + std::to_string(constantCount);
@@ -39,13 +40,13 @@ bool translateVertexShader(std::span<const uint32_t> declaration, std::span<cons
   if (!decodeAndAnalyse(tokens, limits, false, shader, analysis, error)) return false;
   out.version = shader.versionToken;
   out.constants.insert(out.constants.end(), analysis.definitions.begin(), analysis.definitions.end());
-  emitVertexGlsl(shader, analysis, out, constantCount, out.glsl);
+  emitVertexGlsl(shader, analysis, out, constantCount, target, out.glsl);
   return true;
 }
 
 bool translatePixelShader(std::span<const uint32_t> tokens,
                           const TextureKind stageKinds[shaderTextureStageCount],
-                          PixelShaderTranslation& out, std::string& error) {
+                          PixelShaderTranslation& out, std::string& error, const GlslTarget& target) {
   out = PixelShaderTranslation{};
   DecodedShader shader;
   ShaderAnalysis analysis;
@@ -55,16 +56,16 @@ bool translatePixelShader(std::span<const uint32_t> tokens,
   out.bumpStages = analysis.bumpStages;
   out.writesDepth = analysis.writesDepth;
   out.constants = analysis.definitions;
-  emitPixelGlsl(shader, analysis, stageKinds, out.glsl);
+  emitPixelGlsl(shader, analysis, stageKinds, target, out.glsl);
   return true;
 }
 
 bool translateVertexShader(const DWORD* declaration, const DWORD* tokens, int constantCount,
-                           VertexShaderTranslation& out, std::string& error) {
-  return translateVertexShader(unbounded(declaration), unbounded(tokens), constantCount, out, error);
+                           VertexShaderTranslation& out, std::string& error, const GlslTarget& target) {
+  return translateVertexShader(unbounded(declaration), unbounded(tokens), constantCount, out, error, target);
 }
 
 bool translatePixelShader(const DWORD* tokens, const TextureKind stageKinds[shaderTextureStageCount],
-                          PixelShaderTranslation& out, std::string& error) {
-  return translatePixelShader(unbounded(tokens), stageKinds, out, error);
+                          PixelShaderTranslation& out, std::string& error, const GlslTarget& target) {
+  return translatePixelShader(unbounded(tokens), stageKinds, out, error, target);
 }

@@ -1,5 +1,5 @@
 // Translation of vertex shader 1.1 and pixel shader 1.1-1.4 token streams (and the vertex
-// declaration) into GLSL 330 core text. Pure: no GL calls, deterministic, cheap enough to run
+// declaration) into GLSL 330 core or GLSL ES 3.00 text (see GlslTarget). Pure: no GL calls, deterministic, cheap enough to run
 // once per shader at creation and again per texture-kind combination at link time.
 //
 // GLSL interface of the generated text:
@@ -47,6 +47,18 @@ constexpr int pixelShaderConstantCount = 8;
 // MaxPixelShaderValue of the device: the range of ps.1.x intermediate results.
 constexpr float pixelShaderValueLimit = 8.0f;
 
+// What the text is written for. The default: GLSL 330 core on a GL that reads D3DCOLOR inputs
+// as B, G, R, A and biases each sampler's level of detail itself.
+struct GlslTarget {
+  bool es = false;                  // GLSL ES 3.00 (OpenGL ES 3.0, WebGL 2), highp throughout
+  bool colourInputsStored = false;  // D3DCOLOR inputs arrive in stored order: turned in the text
+  // Pixel lookups add `uniform float psLodBias[8]` of their stage (the stage's MIPMAPLODBIAS).
+  bool lodBiasUniform = false;
+};
+
+// The first lines of every shader text for the target: version and default precisions.
+std::string glslHeader(const GlslTarget& target);
+
 // Where one vertex input register comes from.
 struct VertexAttributeBinding {
   uint32_t inputRegister = 0;  // vN, also the GLSL attribute location
@@ -78,13 +90,15 @@ bool parseVertexDeclaration(std::span<const uint32_t> declaration, int constantC
 
 // Tokens run to their end token; these forms read at most maxShaderTokens tokens.
 bool translateVertexShader(const DWORD* declaration, const DWORD* tokens, int constantCount,
-                           VertexShaderTranslation& out, std::string& error);
+                           VertexShaderTranslation& out, std::string& error,
+                           const GlslTarget& target = {});
 bool translatePixelShader(const DWORD* tokens, const TextureKind stageKinds[shaderTextureStageCount],
-                          PixelShaderTranslation& out, std::string& error);
+                          PixelShaderTranslation& out, std::string& error, const GlslTarget& target = {});
 
 // The same with the arrays' lengths known (a token past the end is an error).
 bool translateVertexShader(std::span<const uint32_t> declaration, std::span<const uint32_t> tokens,
-                           int constantCount, VertexShaderTranslation& out, std::string& error);
+                           int constantCount, VertexShaderTranslation& out, std::string& error,
+                           const GlslTarget& target = {});
 bool translatePixelShader(std::span<const uint32_t> tokens,
                           const TextureKind stageKinds[shaderTextureStageCount],
-                          PixelShaderTranslation& out, std::string& error);
+                          PixelShaderTranslation& out, std::string& error, const GlslTarget& target = {});
