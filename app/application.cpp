@@ -5,6 +5,7 @@
 #include "device_setup.h"
 #include "interface_steps.h"
 
+#include "core/data_folder.h"
 #include "core/device_globals.h"
 #include "core/startup_config.h"
 #include "render/light_list.h"
@@ -99,11 +100,11 @@ bool Application::readPixelShaderSupport() {
 }
 
 bool Application::loadShaderPrograms() {
-    if (!vsOneLight.load(vsOneLightFile, litVertexDeclaration)) return false;
-    if (!vsTwoLights.load(vsTwoLightsFile, litVertexDeclaration)) return false;
+    if (!vsOneLight.load(dataFile(vsOneLightFile).c_str(), litVertexDeclaration)) return false;
+    if (!vsTwoLights.load(dataFile(vsTwoLightsFile).c_str(), litVertexDeclaration)) return false;
     const int programCount = ps14Supported ? PixelProgramCount : FirstPs14Program;
     for (int i = 0; i < programCount; ++i)
-        if (!pixelPrograms[i].load(pixelProgramFiles[i])) return false;
+        if (!pixelPrograms[i].load(dataFile(pixelProgramFiles[i]).c_str())) return false;
     return true;
 }
 
@@ -114,7 +115,7 @@ bool Application::startCubeNormalizer() {
 
 bool Application::startScene() {
     if (!startupPointC(*this)) return false;
-    if (!scene.load(roomFile, 0, true, 0.1f, false)) return false;
+    if (!scene.load(dataFile(roomFile).c_str(), 0, true, 0.1f, false)) return false;
     if (!assignFaceLights(scene) || !buildPassBatches(scene, firstBatchPasses)) return false;
     initAnimatedLights(animatedLights);
     startupPointD(*this);

@@ -6,6 +6,7 @@
 #include "overlays.h"
 #include "screenshot_writer.h"
 
+#include "core/data_folder.h"
 #include "core/device_globals.h"
 #include "core/input_state.h"
 #include "core/startup_config.h"
@@ -58,7 +59,7 @@ void startupPointA(Application& app) {
 }
 
 bool startupPointB(Application& app) {
-    return app.textWriter.load("data/font.bmp");
+    return app.textWriter.load(dataFile("data/font.bmp").c_str());
 }
 
 bool startupPointC(Application& app) {

@@ -1,6 +1,7 @@
 // The start-up configuration file: key = value lines, read in 99-character pieces.
 #include "startup_config_reader.h"
 
+#include "core/data_folder.h"
 #include "core/startup_config.h"
 
 #include <windows.h>
@@ -91,7 +92,7 @@ bool splitConfigLine(std::FILE* file, char key[configLineSize], char value[confi
 }
 
 bool readStartupConfig() {
-    std::FILE* file = std::fopen(configPath, "rb");
+    std::FILE* file = std::fopen(dataFile(configPath).c_str(), "rb");
     if (!file) return true;
     bool askUser = false;
     char key[configLineSize], value[configLineSize];
