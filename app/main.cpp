@@ -4,6 +4,7 @@
 #include "message_loop.h"
 #include "startup_config_reader.h"
 
+#include "core/data_folder.h"
 #include "core/device_globals.h"
 #include "core/startup_config.h"
 
@@ -13,8 +14,10 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    // Bad flags or script lines end the run before any window opens.
-    if (!readRunFlags(__argc, __argv)) return 2;
+    // Answers, bad flags and bad script lines end the run before any window opens.
+    const RunRequest request = readRunFlags(__argc, __argv);
+    if (request != RunRequest::run) return request == RunRequest::answered ? 0 : 2;
+    findDataFolder();
     beginDeterministicRun();
     appInstance = hInstance;
     const LoopControls controls = {randomSeed, runFlags.deterministic ? afterRunFrame : nullptr,

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* usage =
     "flags: --frame-time <seconds> --seed <n> --script <file> --frames <n> "
-    "--screenshot <frame>:<file.png|file.bmp> (repeatable)";
+    "--screenshot <frame>:<file.png|file.bmp> (repeatable) --help --version";
 
 // A frame longer than this is a typing mistake: the physics would jump through walls.
 constexpr double maxFrameTime = 1.0;
@@ -88,6 +88,40 @@ bool readScript(const char* path) {
     return readInputScript(path, runFlags.script);
 }
 
+constexpr const char* helpText =
+    "Usage: vost_tarnwick [flags]\n"
+    "A first-person walk through a room lit per pixel by many moving lights.\n"
+    "Reads data/ and Shaders/ from the working directory, else beside the program, else from\n"
+    "../share/vost_tarnwick beside it; screenshots go into the working directory.\n"
+    "\n"
+    "Flags (any of the first five makes a repeatable run and answers message boxes):\n"
+    "  --frame-time <s>           every frame lasts s seconds (0.000001 to 1)\n"
+    "  --seed <n>                 seed of the random generator\n"
+    "  --script <file>            input to inject, one \"<frame> <command>\" a line\n"
+    "  --frames <n>               end after frame n (0: after start-up)\n"
+    "  --screenshot <n>:<file>    picture after frame n, .png or .bmp (repeatable)\n"
+    "  --help                     this text\n"
+    "  --version                  the program's version\n"
+    "\n"
+    "Keys:\n"
+    "  W S / Up Down  walk        A D / Delete Insert  step       Left Right  turn\n"
+    "  Page Up/Down   look        Home End  rise, sink            mouse  look around\n"
+    "  Shift          slower      left button  fire lights        right button, Space  jump\n"
+    "  R   start position         1 to 7  lighting mode           F1  menu\n"
+    "  Ctrl+L  English/Slovak     F4  window/full screen          F12  screenshot\n"
+    "  H (held)  help             Escape  quit\n";
+
+// Flags that answer at once instead of running.
+struct Answer {
+    const char* name;
+    const char* text;
+};
+
+constexpr Answer answers[] = {
+    {"--help", helpText},
+    {"--version", "vost_tarnwick " TARNWICK_VERSION "\n"},
+};
+
 struct FlagReader {
     const char* name;
     bool (*read)(const char* value);
@@ -102,28 +136,34 @@ constexpr FlagReader flagReaders[] = {
 
 }  // namespace
 
-bool readRunFlags(int argc, char** argv) {
+RunRequest readRunFlags(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
+        for (const Answer& answer : answers) {
+            if (std::strcmp(argv[i], answer.name) == 0) {
+                std::fputs(answer.text, stdout);
+                return RunRequest::answered;
+            }
+        }
         const FlagReader* reader = nullptr;
         for (const FlagReader& candidate : flagReaders)
             if (std::strcmp(argv[i], candidate.name) == 0) reader = &candidate;
         if (!reader) {
             std::fprintf(stderr, "unknown argument \"%s\"; %s\n", argv[i], usage);
-            return false;
+            return RunRequest::bad;
         }
         if (i + 1 == argc) {
             std::fprintf(stderr, "%s wants a value; %s\n", argv[i], usage);
-            return false;
+            return RunRequest::bad;
         }
         const char* value = argv[++i];
         if (!reader->read(value)) {
             if (!reader->namesItsOwnErrors)
                 std::fprintf(stderr, "%s: bad value \"%s\"; %s\n", reader->name, value, usage);
-            return false;
+            return RunRequest::bad;
         }
         runFlags.deterministic = true;
     }
-    return true;
+    return RunRequest::run;
 }
 
 unsigned int randomSeed() {

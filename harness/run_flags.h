@@ -1,6 +1,6 @@
 // Flags of deterministic runs, read from the process arguments: a fixed frame time, a random
-// seed, an input script, a frame count and screenshots at given frames. Without flags the
-// program runs as it always does.
+// seed, an input script, a frame count and screenshots at given frames; and --help and
+// --version, which answer without a run. Without flags the program runs as it always does.
 #pragma once
 
 #include "input_script.h"
@@ -28,9 +28,14 @@ extern RunFlags runFlags;
 // Counts per second of the fixed clock; a fixed frame time shorter than one count is refused.
 constexpr long long fixedClockFrequency = 1000000;
 
-// False after a bad argument or a bad script line, reported on stderr; the program then
-// ends with exit code 2 before any window opens.
-bool readRunFlags(int argc, char** argv);
+enum class RunRequest {
+    run,
+    answered,  // --help or --version wrote its text to stdout; the program ends with code 0
+    bad,  // a bad argument or script line, reported on stderr; the program ends with code 2
+};
+
+// Both answers and refusals come before any window opens.
+RunRequest readRunFlags(int argc, char** argv);
 
 // The seed of the C library's random generator: the --seed value, else the calendar time.
 unsigned int randomSeed();
