@@ -1,5 +1,5 @@
-// data_gen <root>: writes the program's data under <root>/data and the room plan under
-// <root>/docs. The output depends on nothing but this program and the installed libraries.
+// data_gen <root>: writes the program's data under <root>/data, the room plan under <root>/docs
+// and the program's icons under <root>/packaging/icons. The output depends on nothing but this program and the installed libraries.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -7,6 +7,7 @@
 #include "ase_writer.h"
 #include "config_file.h"
 #include "font_atlas.h"
+#include "program_icon.h"
 #include "room_plan.h"
 #include "textures.h"
 
@@ -21,6 +22,11 @@ void generate(const std::string& root) {
     writeTextFile(root + "data/Vostdxmodel/room1.ase", writeAseScene(roomMaterials(), objects, lights));
     writeRoomTextures(root + "data/Vostdxmodel/");
     writeFile(root + "docs/room_plan.png", encodePng(drawRoomPlan(layout, lights)));
+    for (int size : programIconSizes) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        writeFile(root + "packaging/icons/hicolor/" + folder + "/apps/vost_tarnwick.png",
+                  encodePng(drawProgramIcon(size)));
+    }
     size_t vertices = 0, faces = 0;
     for (const MeshObject& object : objects) {
         vertices += object.vertices.size();
