@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the data generator and rewrites everything it makes: data/init.txt, data/font.bmp,
-# data/Vostdxmodel/ (room and textures) and docs/room_plan.png.
+# data/Vostdxmodel/ (room and textures), docs/room_plan.png and the icons in packaging/icons/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"

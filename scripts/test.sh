@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test headless
-# on Mesa's software renderer; builds the Windows program and compares its pictures under Wine
+# on Mesa's software renderer; installs the build and builds its packages and runs and checks
+# them (scripts/test-install.sh); builds the Windows program and compares its pictures under Wine
 # with that build's; then builds again with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test in that build and runs each fuzz target for a
 # few seconds on its corpus.
@@ -13,6 +14,7 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+"$root/scripts/test-install.sh" "$build"
 "$root/scripts/test-windows.sh" "$build"
 
 # The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.

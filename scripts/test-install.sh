@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The installed program and its packages: installs the build into a temporary prefix and runs it
+# from an empty folder (its picture must equal the in-tree run's, its screenshot land in that
+# folder); the same with the program beside its data and with no data at all; builds the Debian
+# package and the .tar.gz and checks the package's dependencies and lintian's verdict.
+# Usage: test-install.sh <the Linux test build folder>
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "$1" && pwd)"
+"$root/scripts/install-deps.sh" dpkg-dev file lintian desktop-file-utils
+export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
+
+scratch="$(mktemp -d /tmp/tarnwick-install-XXXXXX)"
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "test-install: $*" >&2; exit 1; }
+
+# A walk with a turn and fired lights, so the picture depends on the room, the textures, the
+# shaders and the configuration.
+cat >"$scratch/walk.txt" <<'SCRIPT'
+1 key W down
+20 key W up
+21 key Right down
+30 key Right up
+31 button left down
+40 button left up
+SCRIPT
+flags=(--frame-time 0.02 --seed 7 --script "$scratch/walk.txt" --frames 45)
+
+# Runs the program $1 in the empty folder $2, with its picture after the last frame in shot.png.
+runIn() {
+  mkdir -p "$2"
+  (cd "$2" && "$1" "${flags[@]}" --screenshot 45:shot.png 2>"$2.errors" >/dev/null) ||
+    fail "$1 in $2 ended with $? ($(cat "$2.errors"))"
+}
+
+# The in-tree run, from the repository root.
+(cd "$root" && "$build/vost_tarnwick" "${flags[@]}" --screenshot "45:$scratch/in-tree.png" \
+  2>/dev/null >/dev/null) || fail "the in-tree run failed"
+
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+for file in bin/vost_tarnwick share/vost_tarnwick/data/init.txt \
+  share/vost_tarnwick/Shaders/Vost_Tarnwick/ps14_two_lights.txt \
+  share/applications/vost_tarnwick.desktop share/icons/hicolor/48x48/apps/vost_tarnwick.png \
+  share/man/man6/vost_tarnwick.6.gz share/doc/vost-tarnwick/README.md \
+  share/doc/vost-tarnwick/copyright; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+desktop-file-validate "$prefix/share/applications/vost_tarnwick.desktop" ||
+  fail "the desktop entry does not validate"
+
+# Installed, run from an empty folder: the same picture, written where it was started.
+runIn "$prefix/bin/vost_tarnwick" "$scratch/installed-run"
+cmp -s "$scratch/in-tree.png" "$scratch/installed-run/shot.png" ||
+  fail "the installed program's picture differs from the in-tree run's"
+[ "$(ls "$scratch/installed-run")" = "shot.png" ] || fail "the installed run left other files"
+
+# The program beside its data (as the Windows archive has it), run from elsewhere.
+beside="$scratch/beside"
+mkdir "$beside"
+cp "$prefix/bin/vost_tarnwick" "$beside/"
+cp -r "$prefix/share/vost_tarnwick/data" "$prefix/share/vost_tarnwick/Shaders" "$beside/"
+runIn "$beside/vost_tarnwick" "$scratch/beside-run"
+cmp -s "$scratch/in-tree.png" "$scratch/beside-run/shot.png" ||
+  fail "the picture of the program beside its data differs from the in-tree run's"
+
+# Without data anywhere the first missing file is named where the program looked last.
+alone="$scratch/alone"
+mkdir -p "$alone/bin" "$scratch/alone-run"
+cp "$prefix/bin/vost_tarnwick" "$alone/bin/"
+(cd "$scratch/alone-run" && "$alone/bin/vost_tarnwick" --frames 1 2>"$scratch/alone.errors" >/dev/null) ||
+  fail "without data the program did not end with 0"
+grep -q "Nenájdený súbor: data/font.bmp" "$scratch/alone.errors" ||
+  fail "without data no message named data/font.bmp: $(cat "$scratch/alone.errors")"
+
+# Packages.
+(cd "$build" && cpack -G "DEB;TGZ" >"$scratch/cpack.txt" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.txt")"
+deb="$(ls "$build"/packages/vost-tarnwick_*_amd64.deb)"
+tarball="$(ls "$build"/packages/vost-tarnwick-*-Linux.tar.gz)"
+
+# Depends names exactly the packages of the libraries the binary needs, no more and no fewer.
+depends="$(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -x "$deb" "$scratch/deb-tree"
+needed="$(readelf -d "$scratch/deb-tree/usr/bin/vost_tarnwick" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+[ -n "$needed" ] || fail "the packaged binary needs no library?"
+owners=""
+for library in $needed; do
+  path="$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ {print $NF; exit}')"
+  # Debian 12 merges /lib into /usr/lib; dpkg knows each file under one of the two names.
+  real="$(readlink -f "$path")"
+  owner=""
+  for name in "$path" "$real" "${real#/usr}" "/usr$path"; do
+    owner="$(dpkg -S "$name" 2>/dev/null | head -1 | cut -d: -f1 || true)"
+    [ -n "$owner" ] && break
+  done
+  [ -n "$owner" ] || fail "no package holds $library"
+  owners="$owners $owner"
+done
+listed="$(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends" | tr -s ' ' '\n' | sed '/^$/d' | sort -u)"
+[ "$listed" = "$(tr ' ' '\n' <<<"$owners" | sed '/^$/d' | sort -u)" ] ||
+  fail "Depends ($depends) is not the packages of the needed libraries ($owners)"
+grep -q "libsdl2-2.0-0 (>= " <<<"$depends" || fail "Depends has no versioned SDL: $depends"
+
+lintian "$deb" >"$scratch/lintian.txt" 2>&1 || true
+if grep -E '^E: ' "$scratch/lintian.txt"; then fail "lintian reports errors"; fi
+grep -E '^W: ' "$scratch/lintian.txt" || true
+
+# The tarball is the installed tree: unpacked anywhere it runs as the install does.
+mkdir "$scratch/tarball"
+tar -xzf "$tarball" -C "$scratch/tarball"
+runIn "$(ls -d "$scratch"/tarball/*/)bin/vost_tarnwick" "$scratch/tarball-run"
+cmp -s "$scratch/in-tree.png" "$scratch/tarball-run/shot.png" ||
+  fail "the unpacked tarball's picture differs from the in-tree run's"
+echo "test-install: installed, beside its data, without data, Debian package and tarball passed"
