@@ -2,7 +2,8 @@
 # The installed program and its packages: installs the build into a temporary prefix and runs it
 # from an empty folder (its picture must equal the in-tree run's, its screenshot land in that
 # folder); the same with the program beside its data and with no data at all; builds the Debian
-# package and the .tar.gz and checks the package's dependencies and lintian's verdict.
+# package and the .tar.gz and checks the package's dependencies and lintian's verdict; data in the
+# working directory still comes first.
 # Usage: test-install.sh <the Linux test build folder>
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -73,6 +74,15 @@ cp "$prefix/bin/vost_tarnwick" "$alone/bin/"
 grep -q "Nenájdený súbor: data/font.bmp" "$scratch/alone.errors" ||
   fail "without data no message named data/font.bmp: $(cat "$scratch/alone.errors")"
 
+# Data in the working directory comes first, even broken, as when started from its own folder.
+mkdir "$scratch/own-data-run"
+cp -r "$prefix/share/vost_tarnwick/data" "$prefix/share/vost_tarnwick/Shaders" "$scratch/own-data-run/"
+rm "$scratch/own-data-run/data/font.bmp"
+(cd "$scratch/own-data-run" && "$prefix/bin/vost_tarnwick" --frames 1 2>"$scratch/own-data.errors" >/dev/null) ||
+  fail "with broken data in the working directory the program did not end with 0"
+grep -q "Nenájdený súbor: data/font.bmp" "$scratch/own-data.errors" ||
+  fail "the working directory's data was not read first: $(cat "$scratch/own-data.errors")"
+
 # Packages.
 (cd "$build" && cpack -G "DEB;TGZ" >"$scratch/cpack.txt" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.txt")"
 deb="$(ls "$build"/packages/vost-tarnwick_*_amd64.deb)"
@@ -111,4 +121,4 @@ tar -xzf "$tarball" -C "$scratch/tarball"
 runIn "$(ls -d "$scratch"/tarball/*/)bin/vost_tarnwick" "$scratch/tarball-run"
 cmp -s "$scratch/in-tree.png" "$scratch/tarball-run/shot.png" ||
   fail "the unpacked tarball's picture differs from the in-tree run's"
-echo "test-install: installed, beside its data, without data, Debian package and tarball passed"
+echo "test-install: installed, beside its data, without data, own data first, Debian package and tarball passed"
