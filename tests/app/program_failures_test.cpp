@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "shorter than the clock's step"},
         BadArguments{"SeedNotANumber", nullptr, "--seed x", "--seed: bad value"},
         BadArguments{"PictureWithoutFrame", nullptr, "--screenshot a.png", "--screenshot: bad"},
+        // Frames count from 1: frame 0 is never presented.
+        BadArguments{"PictureOfFrameZero", nullptr, "--screenshot 0:a.png", "--screenshot: bad"},
         BadArguments{"PictureOfUnknownKind", nullptr, "--screenshot 3:a.jpg",
                      "--screenshot: bad"}),
     [](const ::testing::TestParamInfo<BadArguments>& info) { return info.param.name; });

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include <sys/wait.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -62,6 +64,23 @@ TEST_F(Regeneration, CommittedFilesAreByteIdentical) {
 // A stray picture in the scene folder would be picked up as a companion map.
 TEST_F(Regeneration, SceneFolderHoldsOnlyGeneratedFiles) {
     EXPECT_EQ(filesUnder(repository, "data/Vostdxmodel"), filesUnder(output, "data/Vostdxmodel"));
+}
+
+// A file that cannot be written (here one whose data the device refuses) fails the run, so the
+// data script stops instead of committing half the files.
+TEST(Generator, AFailedWriteEndsWithAnError) {
+    char pattern[] = "/tmp/tarnwick-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path output = pattern;
+    fs::create_directories(output / "data");
+    fs::create_symlink("/dev/full", output / "data" / "init.txt");
+    const std::string command = std::string("\"") + TARNWICK_BINARY_DIR + "/tools/data_gen/data_gen\" \"" +
+                                output.string() + "\" >/dev/null 2>\"" + output.string() + "/errors\"";
+    const int status = std::system(command.c_str());
+    const std::string errors = readAll(output / "errors");
+    fs::remove_all(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
 }
 
 }  // namespace

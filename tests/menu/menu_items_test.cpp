@@ -125,6 +125,19 @@ TEST_F(MenuItems, ChoiceWrapsBothWaysAndWritesTheOptionValue) {
     EXPECT_EQ(size, 512);
 }
 
+TEST_F(MenuItems, ChoiceStepsBackOneOptionAtATime) {
+    int32_t size = 0;
+    menu.addChoice("cube", 'N', &size);
+    for (int v : {16, 32, 64}) menu.addChoiceOption("option", v);
+    menu.setChoiceDefault(2);
+    inputState.keys[VK_SHIFT] = 1;
+    for (int expected : {32, 16, 64}) {
+        inputState.keys[int{'N'}] = 1;
+        menu.handleHotKeys(0.02f);
+        EXPECT_EQ(size, expected);
+    }
+}
+
 TEST_F(MenuItems, ChoiceDefaultIsClampedAndOnlyChoicesTakeOptions) {
     int32_t mode = 0;
     menu.addChoice("mode", -1, &mode);
@@ -135,6 +148,9 @@ TEST_F(MenuItems, ChoiceDefaultIsClampedAndOnlyChoicesTakeOptions) {
     EXPECT_EQ(mode, 2);
     menu.setChoiceDefault(-3);
     EXPECT_EQ(mode, 1);
+    menu.setChoiceDefault(2);  // one past the last
+    EXPECT_EQ(menu.items[0].selectedOption, 1);
+    EXPECT_EQ(mode, 2);
 
     int32_t flag = 0;
     menu.addToggle("flag", -1, &flag, 1);

@@ -94,6 +94,21 @@ TEST(Frustum, KeepsBoxesNearerThanTheNearClipPlane) {
     EXPECT_FALSE(f.boxVisible({-1, -1, 102}, {1, 1, 110}));
 }
 
+// Clip x = x + y + z, and y and z bounded only far away: planes across the box's diagonal, so
+// that one corner alone decides, the box's least or its greatest.
+TEST(Frustum, KeepsABoxThatOnlyItsExtremeCornerReaches) {
+    Matrix4 m{};
+    m.m[0][0] = m.m[1][0] = m.m[2][0] = 1;
+    m.m[1][1] = m.m[2][2] = 0.1f;
+    m.m[3][3] = 1;
+    Frustum f;
+    f.fromMatrix(m);
+    EXPECT_TRUE(f.boxVisible({-1, -1, -1}, {0, 0, 0}));  // x + y + z > -1 at the greatest only
+    EXPECT_TRUE(f.boxVisible({0, 0, 0}, {1, 1, 1}));     // x + y + z < 1 at the least only
+    EXPECT_FALSE(f.boxVisible({-1, -1, -1}, {-0.5f, -0.5f, -0.5f}));
+    EXPECT_FALSE(f.boxVisible({0.5f, 0.5f, 0.5f}, {1, 1, 1}));
+}
+
 void addCube(SceneModel& scene, const Vec3& min, const Vec3& max) {
     GrowableArray<ContactTriangle> faces;
     appendBox(faces, min, max);

@@ -40,6 +40,7 @@ const ErrorCase errorCases[] = {
     {"ps.1.1\nfoo r0, v0", "2): unknown instruction 'foo'"},
     {"ps.1.1\ntexld r0, t0", "2): instruction 'texld' does not exist in ps.1.1"},
     {"ps.1.1\ncmp r0, v0, c0, c1", "2): instruction 'cmp' does not exist in ps.1.1"},
+    {"ps.1.1\ndp4 r0, v0, c0", "2): instruction 'dp4' does not exist in ps.1.1"},
     {"ps.1.4\ntex t0", "2): instruction 'tex' does not exist in ps.1.4"},
     {"vs.1.1\ntex t0", "2): instruction 'tex' does not exist in vs.1.1"},
     {"ps.1.1\nm4x4 r0, v0, c0", "2): instruction 'm4x4' does not exist in ps.1.1"},
