@@ -62,6 +62,35 @@ TEST_F(FixedFunction, TexturedQuadShowsTheTopRowOfTheTextureAtTheTop) {
   texture->Release();
 }
 
+// Every stage reads the coordinate set of its own number until told otherwise: stage 1 shows
+// the green texel set 1 points at, not the red one of set 0.
+TEST_F(FixedFunction, EachStageReadsTheCoordinateSetOfItsNumberByDefault) {
+  for (DWORD stage = 0; stage < 8; ++stage) {
+    DWORD index = 99;
+    EXPECT_EQ(fixture->GetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, &index), D3D_OK);
+    EXPECT_EQ(index, stage) << "stage " << stage;
+  }
+  const BYTE texels[8] = {0, 0, 255, 255, 0, 255, 0, 255};  // red, green
+  IDirect3DTexture8* texture = makeTexture(fixture.device, 2, 1, D3DFMT_A8R8G8B8, texels, 8);
+  ASSERT_NE(texture, nullptr);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  fixture->SetTexture(1, texture);
+  fixture->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  struct Vertex {
+    float x, y, z, u0, v0, u1, v1;
+  };
+  const Vertex quad[4] = {{0, 0, 0.5f, 0.25f, 0.5f, 0.75f, 0.5f}, {W, 0, 0.5f, 0.25f, 0.5f, 0.75f, 0.5f},
+                          {0, H, 0.5f, 0.25f, 0.5f, 0.75f, 0.5f}, {W, H, 0.5f, 0.25f, 0.5f, 0.75f, 0.5f}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_TEX2), D3D_OK);
+  const std::vector<uint32_t> picture = finish("default_coordinate_sets");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 20, 20) & 0xFFFFFF, 0x00FF00u);
+  fixture->SetTexture(1, nullptr);
+  texture->Release();
+}
+
 // A one-texel cube texture of one colour on every face.
 IDirect3DCubeTexture8* makeOneColourCube(IDirect3DDevice8* device, D3DCOLOR colour) {
   IDirect3DCubeTexture8* cube = nullptr;
@@ -250,6 +279,7 @@ struct BlendCase {
   DWORD source, destination;
   D3DCOLOR target, drawn;
   uint32_t expected;
+  DWORD operation = D3DBLENDOP_ADD;
 };
 
 class Blending : public FixedFunction, public ::testing::WithParamInterface<BlendCase> {};
@@ -260,6 +290,7 @@ TEST_P(Blending, CombinesSourceAndTargetByTheFactors) {
   fixture->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   fixture->SetRenderState(D3DRS_SRCBLEND, c.source);
   fixture->SetRenderState(D3DRS_DESTBLEND, c.destination);
+  fixture->SetRenderState(D3DRS_BLENDOP, c.operation);
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
   fixture->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
@@ -281,7 +312,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 0xFFA0A0A0},
                       // Panels: black at alpha 0x99 over white.
                       BlendCase{"alpha", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFFFFFFFF, 0x99000000, 0xFF666666},
-                      BlendCase{"replace", D3DBLEND_ONE, D3DBLEND_ZERO, 0xFFFFFFFF, 0xFF123456, 0xFF123456}),
+                      BlendCase{"replace", D3DBLEND_ONE, D3DBLEND_ZERO, 0xFFFFFFFF, 0xFF123456, 0xFF123456},
+                      // The operations: source - target, target - source (each ending at 0),
+                      // and the smaller and the larger of the two per channel.
+                      BlendCase{"subtract", D3DBLEND_ONE, D3DBLEND_ONE, 0xFF104080, 0xFF302040, 0xFF200000,
+                                D3DBLENDOP_SUBTRACT},
+                      BlendCase{"reverse_subtract", D3DBLEND_ONE, D3DBLEND_ONE, 0xFF104080, 0xFF302040, 0xFF002040,
+                                D3DBLENDOP_REVSUBTRACT},
+                      BlendCase{"minimum", D3DBLEND_ONE, D3DBLEND_ONE, 0xFF104080, 0xFF302040, 0xFF102040,
+                                D3DBLENDOP_MIN},
+                      BlendCase{"maximum", D3DBLEND_ONE, D3DBLEND_ONE, 0xFF104080, 0xFF302040, 0xFF304080,
+                                D3DBLENDOP_MAX}),
     [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
 
 struct CullCase {

@@ -188,6 +188,25 @@ TEST_F(Win32Window, PeekingWithoutRemovingLeavesTheMessage) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+// The filter takes the messages from its first code to its last, both included, and leaves
+// the others queued in their order.
+TEST_F(Win32Window, PeekingARangeTakesItsFirstAndLastCodes) {
+    ASSERT_NE(createWindow(64, 48), nullptr);
+    for (UINT code : {WM_USER, WM_USER + 1, WM_USER + 2}) PostMessageA(window, code, 0, 0);
+    PostQuitMessage(5);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 2, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 2, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 2));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 2, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(Win32Window, MessagesForADestroyedWindowAreDropped) {
     ASSERT_NE(createWindow(64, 48), nullptr);
     PostMessageA(window, WM_USER, 0, 0);
