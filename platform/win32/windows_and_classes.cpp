@@ -7,12 +7,9 @@
 
 namespace {
 
-// Our own frame sizes: a sizing frame, a thin dialog frame, a one-pixel border, a caption bar.
+// Our own frame sizes: the sizing frame and the caption bar of an overlapped window.
 constexpr int sizingFrame = 8;
-constexpr int dialogFrame = 3;
 constexpr int captionHeight = 23;
-constexpr int menuHeight = 20;
-constexpr int clientEdge = 2;
 // Where CW_USEDEFAULT puts a window's outer top-left corner, and the size it gives.
 constexpr int defaultOuterLeft = 24;
 constexpr int defaultOuterTop = 24;
@@ -29,6 +26,15 @@ HCURSOR const arrowCursor = reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(0x7C
 
 bool framed(DWORD style) {
     return (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
+}
+
+// The frames drawn here: none, and the overlapped window's sizing frame under its caption. The
+// platform sizes its other frames (dialog frame, thin border, client edge, menu bar) by system
+// metrics that no documentation fixes, and the program asks for none of them, so they are
+// refused rather than guessed.
+bool frameProvided(DWORD style, BOOL menu, DWORD exStyle) {
+    const DWORD frame = style & (WS_CAPTION | WS_THICKFRAME);
+    return !menu && (exStyle & WS_EX_CLIENTEDGE) == 0 && (frame == 0 || frame == (WS_CAPTION | WS_THICKFRAME));
 }
 
 int width(const RECT& r) {
@@ -108,18 +114,9 @@ void placeClient(HWND handle, RECT client) {
 }  // namespace
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
-    if (!lpRect) return FALSE;
-    int side = 0;
-    if (dwStyle & WS_THICKFRAME)
-        side = sizingFrame;
-    else if (dwStyle & WS_DLGFRAME)
-        side = dialogFrame;
-    else if (dwStyle & WS_BORDER)
-        side = 1;
-    if (dwExStyle & WS_EX_CLIENTEDGE) side += clientEdge;
-    int top = side;
-    if ((dwStyle & WS_CAPTION) == WS_CAPTION) top += captionHeight;
-    if (bMenu) top += menuHeight;
+    if (!lpRect || !frameProvided(dwStyle, bMenu, dwExStyle)) return FALSE;
+    const int side = framed(dwStyle) ? sizingFrame : 0;
+    const int top = framed(dwStyle) ? sizingFrame + captionHeight : 0;
     // A rectangle whose frame, or whose framed width or height, leaves the LONG range is
     // refused unchanged, so neither this nor the caller's size arithmetic overflows.
     const long long left = static_cast<long long>(lpRect->left) - side;
@@ -163,7 +160,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     const WindowClassRecord* windowClass = findClass(lpClassName, hInstance);
     // The platform fails to make a window where there is no display; running unseen must be
     // asked for.
-    if (!windowClass || !startVideo() || unseenWithoutAsking()) return nullptr;
+    if (!windowClass || !frameProvided(dwStyle, hMenu != nullptr, dwExStyle) || !startVideo() ||
+        unseenWithoutAsking())
+        return nullptr;
     DWORD style = dwStyle & ~(WS_VISIBLE | WS_MINIMIZE);
     RECT frame = frameOf(style, hMenu != nullptr, dwExStyle);
     const long long outerLeft = X == CW_USEDEFAULT ? defaultOuterLeft : X;
@@ -318,6 +317,11 @@ LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
     WindowRecord* window = findWindow(hWnd);
     if (!window) return 0;
     LONG previous = GetWindowLongA(hWnd, nIndex);
+    if (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE) {
+        const DWORD style = nIndex == GWL_STYLE ? static_cast<DWORD>(dwNewLong) : window->style;
+        const DWORD exStyle = nIndex == GWL_EXSTYLE ? static_cast<DWORD>(dwNewLong) : window->exStyle;
+        if (!frameProvided(style, FALSE, exStyle)) return 0;
+    }
     if (nIndex == GWL_STYLE) {
         DWORD style = static_cast<DWORD>(dwNewLong);
         window->style = style & ~(WS_VISIBLE | WS_MINIMIZE);

@@ -47,6 +47,54 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"LargestBottom", {0, 0, 800, INT_MAX}, FALSE}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StyleCase {
+    const char* name;
+    DWORD style;
+    BOOL menu;
+    DWORD exStyle;
+    BOOL provided;
+};
+
+void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameStyles : public ::testing::TestWithParam<StyleCase> {};
+
+// The overlapped frame and no frame at all are drawn; every other frame is refused, the
+// rectangle left as it was, since its sizes would be guesses.
+TEST_P(FrameStyles, AreFramedOnlyWhereTheLayerDrawsThem) {
+    const StyleCase& c = GetParam();
+    const RECT client = {10, 20, 810, 620};
+    RECT framed = client;
+    EXPECT_EQ(AdjustWindowRectEx(&framed, c.style, c.menu, c.exStyle), c.provided);
+    const bool frameless = (c.style & (WS_CAPTION | WS_THICKFRAME)) == 0;
+    if (!c.provided || frameless) {
+        EXPECT_EQ(framed.left, client.left);
+        EXPECT_EQ(framed.top, client.top);
+        EXPECT_EQ(framed.right, client.right);
+        EXPECT_EQ(framed.bottom, client.bottom);
+    } else {
+        // A caption above, the same frame on the other three sides.
+        EXPECT_GT(client.left - framed.left, 0);
+        EXPECT_EQ(client.left - framed.left, framed.right - client.right);
+        EXPECT_EQ(client.left - framed.left, framed.bottom - client.bottom);
+        EXPECT_GT(client.top - framed.top, client.left - framed.left);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameStyles,
+    ::testing::Values(StyleCase{"Overlapped", WS_OVERLAPPEDWINDOW, FALSE, 0, TRUE},
+                      StyleCase{"OverlappedOnTheTaskBar", WS_OVERLAPPEDWINDOW, FALSE,
+                                WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, TRUE},
+                      StyleCase{"Popup", WS_POPUP | WS_SYSMENU | WS_VISIBLE, FALSE, WS_EX_APPWINDOW, TRUE},
+                      StyleCase{"PopupWithABorder", WS_POPUPWINDOW, FALSE, 0, FALSE},
+                      StyleCase{"DialogFrame", WS_POPUP | WS_DLGFRAME, FALSE, 0, FALSE},
+                      StyleCase{"CaptionWithoutSizingFrame", WS_CAPTION | WS_SYSMENU, FALSE, 0, FALSE},
+                      StyleCase{"SizingFrameWithoutCaption", WS_POPUP | WS_THICKFRAME, FALSE, 0, FALSE},
+                      StyleCase{"MenuBar", WS_OVERLAPPEDWINDOW, TRUE, 0, FALSE},
+                      StyleCase{"ClientEdge", WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE, FALSE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 LRESULT CALLBACK ignoreMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -65,6 +113,28 @@ TEST(WindowCreation, ASizeBeyondTheLongRangeMakesNoWindow) {
                               nullptr, wc.hInstance, nullptr),
               nullptr);
     EXPECT_TRUE(UnregisterClassA("frame test", wc.hInstance));
+}
+
+TEST(WindowCreation, AFrameTheLayerDoesNotDrawMakesNoWindowAndCannotBeSet) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ignoreMessages;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "frame style test";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    EXPECT_EQ(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUPWINDOW, 0, 0, 80, 60, nullptr, nullptr,
+                              wc.hInstance, nullptr),
+              nullptr);
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_CAPTION)), 0);
+    EXPECT_EQ(SetWindowLongA(window, GWL_EXSTYLE, WS_EX_CLIENTEDGE), 0);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), 0);
+    EXPECT_NE(SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE)), 0);
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, wc.hInstance));
 }
 
 }  // namespace
