@@ -15,16 +15,24 @@ function(tarnwick_library name)
   endif()
 endfunction()
 
-# tarnwick_tests(<area> [DEPS <targets>...])
-# One GoogleTest executable per folder under tests/, from every .cpp in it.
+# tarnwick_tests(<area> [GL] [DEPS <targets>...])
+# One GoogleTest executable per folder under tests/, from every .cpp in it. GL: the area draws
+# through GL, and its main fails a test on any message of the driver's (tests/gl_main).
 function(tarnwick_tests area)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${area}_tests ${sources})
-  target_link_libraries(${area}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_GL)
+    set(main gl_checked_main)
+    # A message then names the program's own functions that made the failing call.
+    set_target_properties(${area}_tests PROPERTIES ENABLE_EXPORTS ON)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${area}_tests PRIVATE ${ARG_DEPS} GTest::gtest ${main} GTest::gmock)
   target_include_directories(${area}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${area}_tests PRIVATE
     TARNWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARNWICK_BINARY_DIR="${PROJECT_BINARY_DIR}")

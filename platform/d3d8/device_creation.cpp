@@ -7,6 +7,7 @@
 #include "d3d8_hooks.h"
 #include "device.h"
 #include "direct3d.h"
+#include "gl_messages.h"
 #include "win32_hooks.h"
 
 namespace {
@@ -146,12 +147,17 @@ HRESULT Device::initialise() {
   if (!wanted) return refuseForDriver(error.c_str(), "");
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  const bool debug = glMessagesWanted();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
   context = SDL_GL_CreateContext(window);
   if (!context) return refuseForDriver(("the GL driver gives no " + std::string(wanted) + " context").c_str(), SDL_GetError());
   makeCurrent();
   glCapabilities = readGlCapabilities(hiddenClipControl);
   if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
   glslTarget = glCapabilities.glslTarget();
+  if (debug && glCapabilities.debugOutput) reportGlMessages();
+  if (debug && !glCapabilities.debugOutput)
+    std::fprintf(stderr, "d3d8: TARNWICK_GL_DEBUG: the GL driver offers no debug output\n");
   readDeviceCaps(glCapabilities, deviceCaps);
   cache.initialise(glCapabilities);
   const HRESULT targetsMade = createRenderTargets();

@@ -45,6 +45,7 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
   capabilities.bufferReadBack = !es;
   capabilities.bgraReadPixels = !es;
   capabilities.floatDepthCalls = es;
+  capabilities.debugOutput = capabilities.version >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
   return capabilities;
 }
 

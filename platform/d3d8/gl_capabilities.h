@@ -44,6 +44,9 @@ struct GlCapabilities {
 
   // How the GLSL the device compiles is written for this context.
   GlslTarget glslTarget() const;
+  // GL 4.3 or GL_KHR_debug: the driver reports errors and warnings through a callback, which
+  // the device installs on request (gl_messages.h).
+  bool debugOutput = false;
 };
 
 // Asks SDL for the context TARNWICK_GL names: unset or "gl" for GL 3.3 core, "es3" for OpenGL

@@ -31,6 +31,14 @@ std::string readWhole(const std::string& path) {
     return text.str();
 }
 
+// A GL driver's error or warning in a run with TARNWICK_GL_DEBUG set (the GL tests set it) ends
+// the test that started the run, with the driver's messages and where they came from.
+void throwOnGlMessages(const std::string& errors) {
+    const size_t first = errors.rfind("gl: ", 0) == 0 ? 0 : errors.find("\ngl: ");
+    if (first == std::string::npos) return;
+    throw std::runtime_error("the program's GL driver reported:\n" + errors.substr(first));
+}
+
 void runShell(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
@@ -54,6 +62,7 @@ ProgramRun runProgram(const std::string& folder, const std::string& arguments) {
     if (run.exitCode == 124) run.exitCode = -1;  // timeout's own code
     run.errors = readWhole(errorsPath);
     std::remove(errorsPath.c_str());
+    throwOnGlMessages(run.errors);
     return run;
 }
 

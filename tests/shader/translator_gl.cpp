@@ -6,6 +6,9 @@
 #include <cctype>
 #include <epoxy/gl.h>
 
+#include "gl_capabilities.h"
+#include "gl_messages.h"
+
 namespace {
 
 struct Context {
@@ -27,10 +30,12 @@ Context& context() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, glMessagesWanted() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
   instance.window = SDL_CreateWindow("translator tests", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!instance.window) return instance;
   instance.context = SDL_GL_CreateContext(instance.window);
   if (!instance.context) return instance;
+  if (glMessagesWanted() && readGlCapabilities(false).debugOutput) reportGlMessages();
   glGenFramebuffers(1, &instance.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, instance.framebuffer);
   glGenRenderbuffers(1, &instance.colour);
