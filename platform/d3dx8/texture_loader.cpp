@@ -41,7 +41,7 @@ bool validFilter(DWORD filter) {
 }
 
 // No filter places the picture at the top left over transparent black; point takes the pixel
-// under each centre; the others, and the default, average by area.
+// under each centre; the others, and the default mip filter, average by area.
 void scalePicture(DWORD filter, const std::vector<uint8_t>& source, UINT sourceWidth,
                   UINT sourceHeight, std::vector<uint8_t>& target, UINT width, UINT height) {
   target.assign(size_t(width) * height * 4, 0);
@@ -229,10 +229,13 @@ HRESULT fillTexture(IDirect3DDevice8* device, Texture* target, D3DPOOL pool,
 }
 
 // Sizes beyond the picture limits are refused here already, before any rounding to the
-// device's needs; their product is checked once the size is known.
+// device's needs; their product is checked once the size is known. The default picture filter
+// is a triangle filter with dithering, which is not provided here (the default mip filter is
+// the box filter, which is).
 bool validSettings(IDirect3DDevice8* device, const void* data, UINT size,
                    const LoadSettings& settings) {
-  return device != nullptr && data != nullptr && size != 0 && validFilter(settings.filter) &&
+  return device != nullptr && data != nullptr && size != 0 && settings.filter != D3DX_DEFAULT &&
+         validFilter(settings.filter) &&
          validFilter(settings.mipFilter) &&
          (takenFromFile(settings.width) || settings.width <= maxImageDimension) &&
          (takenFromFile(settings.height) || settings.height <= maxImageDimension);

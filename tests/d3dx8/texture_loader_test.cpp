@@ -247,6 +247,26 @@ TEST_F(TextureLoader, RequestedSizeAndLevelCountAreHonoured) {
   texture->Release();
 }
 
+// The default picture filter dithers, which the loader does not provide: refused. The default
+// mip filter is the box filter: each level the mean of the four texels above.
+TEST_F(TextureLoader, DefaultFiltersAreRefusedForThePictureAndBoxForTheLevels) {
+  const TestPicture picture{2, 2, opaquePixels({{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}})};
+  const Bytes file = tgaFile(picture, 24, true, false);
+  IDirect3DTexture8* texture = nullptr;
+  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device(), file.data(), UINT(file.size()), 0, 0, 0, 0,
+                                                D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3DX_DEFAULT, box, 0, nullptr,
+                                                nullptr, &texture),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(texture, nullptr);
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device(), file.data(), UINT(file.size()), 0, 0, 0, 0,
+                                                D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_POINT, D3DX_DEFAULT,
+                                                0, nullptr, nullptr, &texture),
+            D3D_OK);
+  ASSERT_EQ(texture->GetLevelCount(), 2u);
+  EXPECT_EQ(levelBytes(texture, 1), asTexels(opaquePixels({{25, 0, 0}}), D3DFMT_X8R8G8B8));
+  texture->Release();
+}
+
 TEST_F(TextureLoader, CubeMapFromMemoryFillsEveryFaceAndLevel) {
   std::vector<TestPicture> faces;
   const Bytes file = normalizerCubeFile(2, faces);
