@@ -19,6 +19,10 @@ cmake --build "$build"
 
 # The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.
 sanitized="$root/build-fuzz"
+# The leak checker at exit reads a bogus dynamic TLS range of the main thread after the
+# software rasterizer ran with some counts of its own threads (2 to 4; the default follows the
+# cores), and dies. Drawing on the calling thread makes this half the same on any machine.
+export LP_NUM_THREADS=0
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$sanitized"
