@@ -3,6 +3,7 @@
 
 #include <d3d8.h>
 #include <cstddef>
+#include <string>
 
 // On: every device's TestCooperativeLevel reports D3DERR_DEVICELOST, as after a full-screen
 // device lost its display.
@@ -52,3 +53,6 @@ D3d8MemoryUse d3d8MemoryUse();
 // shader instead of the shader's translation, whatever textures are bound. False, with the
 // reason on stderr, for an unknown handle or a text that does not compile.
 bool d3d8ReplacePixelShaderGlsl(IDirect3DDevice8* device, DWORD handle, const char* glsl);
+// The first lines (version, precisions) that GLSL for `device`'s context begins with; empty for
+// a device not of this layer.
+std::string d3d8GlslHeader(IDirect3DDevice8* device);

@@ -141,6 +141,8 @@ class Device final : public IDirect3DDevice8 {
   // The live pixel shader a handle names, or null.
   PixelShaderRecord* pixelShaderOf(DWORD handle) const;
   bool applyVertexInput(const char* call);
+  // The triangles' edges as lines, for a context without polygon modes.
+  bool drawWireFrame(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
   void applyRaster();
   void applyTextures();
   void applySamplers();
@@ -181,9 +183,20 @@ class Device final : public IDirect3DDevice8 {
   FixedPixelKey lastPixelKey;
   GLuint lastPixelShader = 0;
   UINT vertexExtent = 0;  // bytes of one vertex the current input reads
+  struct VertexInput {
+    GLuint location;
+    DWORD type;
+    UINT offset;
+  };
+  std::vector<VertexInput> vertexInputs;  // what applyVertexInput pointed GL at
+  GLuint wireFrameVertexArray = 0;
   std::vector<std::unique_ptr<VertexShaderRecord>> vertexShaders;  // index = handle >> 1
   std::vector<std::unique_ptr<PixelShaderRecord>> pixelShaders;    // index = handle >> 16
 };
+
+// Points `location` at an attribute of a declaration type; its size in bytes, 0 for an unknown
+// type.
+UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset, bool bgraColours);
 
 template <class Interface>
 DeviceChild<Interface>::DeviceChild(Device& owner) : device(owner) {

@@ -163,6 +163,7 @@ HRESULT Device::initialise() {
   const HRESULT targetsMade = createRenderTargets();
   if (FAILED(targetsMade)) return targetsMade;
   glGenVertexArrays(1, &vertexArray);
+  if (!glCapabilities.polygonMode) glGenVertexArrays(1, &wireFrameVertexArray);
   cache.bindVertexArray(vertexArray);
   // Full screen waits for the retrace unless told not to; a window presents at once.
   const bool waits = !presentation.Windowed &&
@@ -231,6 +232,7 @@ Device::~Device() {
     programs.clear();
     deleteRenderTargets();
     glDeleteVertexArrays(1, &vertexArray);
+    if (wireFrameVertexArray) glDeleteVertexArrays(1, &wireFrameVertexArray);
     for (GLsync fence : presentedFrames) glDeleteSync(fence);
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);

@@ -115,6 +115,8 @@ GLenum primitiveMode(D3DPRIMITIVETYPE type) {
   }
 }
 
+}  // namespace
+
 // One attribute of the declaration types; returns its size in bytes, 0 for an unknown type.
 // Without GL_BGRA sizes a colour is read in stored order and the vertex stage turns it round.
 UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset, bool bgraColours) {
@@ -140,6 +142,8 @@ UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset, bool 
   }
 }
 
+namespace {
+
 TextureKind kindOf(IDirect3DBaseTexture8* texture) {
   const TextureStorage* storage = texture ? textureStorageOf(texture) : nullptr;
   if (!storage) return TextureKind::None;
@@ -161,6 +165,9 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
   const unsigned long long lastByte =
       static_cast<unsigned long long>(startVertex + vertices - 1) * state.streamStride + vertexExtent;
   if (lastByte > buffer.Size) return failCall("DrawPrimitive", D3DERR_INVALIDCALL, "vertices beyond the buffer's end");
+  const bool triangles = type >= D3DPT_TRIANGLELIST;
+  if (triangles && state.renderStates[D3DRS_FILLMODE] != D3DFILL_SOLID && !glCapabilities.polygonMode)
+    return drawWireFrame(type, startVertex, primitiveCount) ? D3D_OK : D3DERR_INVALIDCALL;
   glDrawArrays(primitiveMode(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices));
   return D3D_OK;
 }
@@ -264,7 +271,9 @@ bool Device::applyVertexInput(const char* call) {
   const UINT stride = state.streamStride;
   unsigned locations = 0;
   vertexExtent = 0;
+  vertexInputs.clear();
   auto attribute = [&](GLuint location, DWORD type, UINT offset) {
+    vertexInputs.push_back({location, type, offset});
     const UINT size = pointAttribute(location, type, stride, offset, glCapabilities.bgraVertexColours);
     locations |= 1u << location;
     if (offset + size > vertexExtent) vertexExtent = offset + size;

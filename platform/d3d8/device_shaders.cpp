@@ -74,7 +74,8 @@ HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* functi
       return failCall("CreateVertexShader", D3DERR_INVALIDCALL, "declaration reads a stream the device lacks");
   makeCurrent();
   std::string log;
-  record->shader = programs.shader(GL_VERTEX_SHADER, withPixelCentreShift(record->translation.glsl, glCapabilities), log);
+  record->stageGlsl = withPixelCentreShift(record->translation.glsl, glCapabilities);
+  record->shader = programs.shader(GL_VERTEX_SHADER, record->stageGlsl, log);
   if (!record->shader) return failCall("CreateVertexShader", D3DERR_INVALIDCALL, log.c_str());
   record->usage = usage;
   const size_t slot = freeSlot(vertexShaders);
@@ -211,4 +212,9 @@ bool Device::replacePixelShaderGlsl(DWORD handle, const char* glsl) {
 bool d3d8ReplacePixelShaderGlsl(IDirect3DDevice8* device, DWORD handle, const char* glsl) {
   auto* ours = dynamic_cast<Device*>(device);
   return ours && ours->replacePixelShaderGlsl(handle, glsl);
+}
+
+std::string d3d8GlslHeader(IDirect3DDevice8* device) {
+  auto* ours = dynamic_cast<Device*>(device);
+  return ours ? glslHeader(ours->capabilities().glslTarget()) : std::string();
 }

@@ -73,6 +73,7 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   }
   LinkedProgram record;
   record.program = name;
+  record.fragmentShader = fragmentShader;
   record.vertexConstants = glGetUniformLocation(name, "vsC");
   record.pixelConstants = glGetUniformLocation(name, "psC");
   record.worldViewProjection = glGetUniformLocation(name, "ffWorldViewProjection");
@@ -86,6 +87,7 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   record.bumpEnvironment = glGetUniformLocation(name, "psBumpEnvMat");
   record.bumpLuminance = glGetUniformLocation(name, "psBumpEnvLuminance");
   record.lodBias = glGetUniformLocation(name, "psLodBias");
+  record.wireFrameCulling = glGetUniformLocation(name, "ffWireFrameCulling");
   // Sampler units are fixed for the program's life; set them while it is bound, then the
   // caller binds the program it wants.
   GLint previous = 0;

@@ -11,6 +11,7 @@
 
 struct LinkedProgram {
   GLuint program = 0;
+  GLuint fragmentShader = 0;
   GLint vertexConstants = -1;
   GLint pixelConstants = -1;
   GLint worldViewProjection = -1;
@@ -24,6 +25,7 @@ struct LinkedProgram {
   GLint bumpEnvironment = -1;
   GLint bumpLuminance = -1;
   GLint lodBias = -1;
+  GLint wireFrameCulling = -1;
   unsigned vertexConstantsVersion = ~0u;
   unsigned pixelConstantsVersion = ~0u;
   unsigned fixedUniformsVersion = ~0u;

@@ -13,6 +13,7 @@
 
 struct VertexShaderRecord {
   VertexShaderTranslation translation;
+  std::string stageGlsl;  // the text compiled: the translation with the pixel placement
   DWORD usage = 0;
   GLuint shader = 0;
 };

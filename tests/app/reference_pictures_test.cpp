@@ -81,10 +81,28 @@ class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};
 
 // Pixels where some channel differs by more than the rounding level; a size mismatch counts
 // every pixel.
+// Run on an OpenGL ES context (TARNWICK_GL=es3) the program samples cube maps seamlessly, as
+// ES always does and GL here does not: directions near a cube edge blend two faces. The light
+// modes renormalise through a cube map, so lit pixels move by up to 13/255 (measured), on at
+// most 1.6 % of the picture beyond the rounding level; GL with seamless cube maps switched on
+// draws the ES pictures exactly. The ES run holds every channel within 16/255 and at most 2 %
+// of the pixels beyond rounding.
+bool onEsContext() {
+    const char* gl = std::getenv("TARNWICK_GL");
+    return gl && std::string(gl) == "es3";
+}
+constexpr int esLevel = 16;
+constexpr double esShareBeyondRounding = 0.02;
+
 int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn) {
     if (stored.width != drawn.width || stored.height != drawn.height)
         return drawn.width * drawn.height + 1;
-    return differingPixels(stored, drawn, Region{0, 0, drawn.width, drawn.height}, roundingLevel);
+    const Region whole{0, 0, drawn.width, drawn.height};
+    const int beyondRounding = differingPixels(stored, drawn, whole, roundingLevel);
+    if (!onEsContext()) return beyondRounding;
+    const bool withinEsBound = differingPixels(stored, drawn, whole, esLevel) == 0 &&
+                               beyondRounding <= esShareBeyondRounding * drawn.width * drawn.height;
+    return withinEsBound ? 0 : beyondRounding;
 }
 
 // Stored, drawn and their difference (eight times brighter) side by side.

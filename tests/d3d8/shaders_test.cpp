@@ -135,12 +135,13 @@ TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
   ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
   ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &translated), D3D_OK);
   ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &replaced), D3D_OK);
-  const char* const quarterBlue =
-      "#version 330 core\nlayout(location = 0) out vec4 fragColor;\n"
+  const std::string header = d3d8GlslHeader(fixture.device);
+  const std::string quarterBlue = header +
+      "layout(location = 0) out vec4 fragColor;\n"
       "void main() { fragColor = vec4(0.0, 0.0, 0.25, 1.0); }\n";
-  EXPECT_FALSE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced + 5, quarterBlue));
-  EXPECT_FALSE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced, "#version 330 core\nnot glsl\n"));
-  ASSERT_TRUE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced, quarterBlue));
+  EXPECT_FALSE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced + 5, quarterBlue.c_str()));
+  EXPECT_FALSE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced, (header + "not glsl\n").c_str()));
+  ASSERT_TRUE(d3d8ReplacePixelShaderGlsl(fixture.device, replaced, quarterBlue.c_str()));
   const std::vector<uint32_t> replacedPicture = drawQuad(fixture, vertexShader, replaced);
   ASSERT_FALSE(replacedPicture.empty());
   EXPECT_NEAR(static_cast<int>(replacedPicture[20 * DeviceFixture::width + 30] & 0xffffff), 64, 1);
