@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a host program that prints, for every name our Win32 and Direct3D 8 headers declare
-(constants, enumerators, function-like macros on sample arguments, type sizes and field offsets),
-a check of its value that the Windows build compiles against the cross-compiler's own headers.
+(constants, enumerators, function-like macros on sample arguments, type sizes and field offsets,
+and the types of the functions), a check of its value that the Windows build compiles against the
+cross-compiler's own headers.
 
 Usage: list_header_names.py <output.cpp> <header>...
 """
@@ -22,6 +23,7 @@ ENUMERATOR = re.compile(r"^\s*([A-Z_][A-Z0-9_x]*)\s*(=|,|$)")
 STRUCT_START = re.compile(r"^\s*typedef\s+(struct|union)\s+\w*\s*\{")
 STRUCT_END = re.compile(r"^\s*\}\s*(\w+)")
 FIELD = re.compile(r"^\s*[\w\s\*]+?[\s\*]+(\w+)\s*(\[[^\]]+\])?\s*;")
+FUNCTION = re.compile(r"^\s*([\w][\w\s\*]*?)\s*\bWINAPI\s+(\w+)\s*\(([^)]*)\)\s*;")
 PLAIN_TYPEDEF = re.compile(r"^\s*typedef\s+[\w\s\*]+?[\s\*](\w+)\s*;")
 
 
@@ -77,6 +79,24 @@ def names_of(path):
     return values, macros, types
 
 
+def functions_of(path):
+    """(name, result, parameters) of each WINAPI function, declarations over several lines joined."""
+    functions, pending = [], ""
+    for line in open(path, encoding="utf-8").read().splitlines():
+        line = line.split("//")[0]
+        if not pending and (" WINAPI " not in line or line.lstrip().startswith("#")):
+            continue
+        pending += " " + line.strip()
+        if ";" not in pending:
+            continue
+        match = FUNCTION.match(pending)
+        if match:
+            result, name, parameters = match.groups()
+            functions.append((name, result.strip(), " ".join(parameters.split())))
+        pending = ""
+    return functions
+
+
 def main():
     output, headers = sys.argv[1], sys.argv[2:]
     # Values are checked inside the written program's main (pointers only at run time), type
@@ -91,6 +111,12 @@ def main():
             layout_checks.append(f'    size("{name}", sizeof({name}));')
             layout_checks += [f'    offset("{name}", "{field}", offsetof({name}, {field}));'
                               for field in fields]
+        # Read against the real headers, the same names must make the same function type.
+        for name, result, parameters in functions_of(header):
+            check = (f'static_assert(std::is_same_v<decltype(&{name}), {result} (WINAPI*)({parameters})>, '
+                     f'"{name}");')
+            literal = check.replace("\\", "\\\\").replace('"', '\\"')
+            layout_checks.append(f'    std::printf("%s\\n", "{literal}");')
     includes = "".join(f'#include <{h.rsplit("/", 1)[-1]}>\n' for h in headers)
     program = f"""// Written by list_header_names.py: prints the checks of our headers' values.
 {includes}#include <cstddef>
@@ -122,7 +148,8 @@ void offset(const char* type, const char* field, size_t bytes) {{
 int main() {{
     std::printf("// Written by the header-value lister from our headers: each of their names with the\\n"
                 "// value, size or offset it has there, checked against the real headers.\\n"
-                "#include <windows.h>\\n#include <d3d8.h>\\n#include <cstddef>\\n#include <cstdio>\\n\\n"
+                "#include <windows.h>\\n#include <d3d8.h>\\n#include <cstddef>\\n#include <cstdio>\\n"
+                "#include <type_traits>\\n\\n"
                 "static int mismatches = 0;\\n"
                 "static void runtime(const char* name, unsigned long long real, unsigned long long ours) {{\\n"
                 "    if (real != ours) {{ std::printf(\\"%%s: %%llu, ours %%llu\\\\n\\", name, real, ours); ++mismatches; }}\\n"
