@@ -28,3 +28,10 @@ void dumpGlsl(const char* what, const char* source) {
   static const bool dumping = environmentSwitch("TARNWICK_GLSL_DUMP");
   if (dumping) std::fprintf(stderr, "---- %s ----\n%s\n", what, source);
 }
+
+void reportDriver(const char* renderer, const char* version) {
+  static const bool logging = environmentSwitch("TARNWICK_D3D8_LOG");
+  if (logging)
+    std::fprintf(stderr, "d3d8: GL renderer: %s, version: %s\n", renderer ? renderer : "?",
+                 version ? version : "?");
+}

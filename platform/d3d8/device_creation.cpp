@@ -152,6 +152,8 @@ HRESULT Device::initialise() {
   context = SDL_GL_CreateContext(window);
   if (!context) return refuseForDriver(("the GL driver gives no " + std::string(wanted) + " context").c_str(), SDL_GetError());
   makeCurrent();
+  reportDriver(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   glCapabilities = readGlCapabilities(hiddenClipControl);
   if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
   glslTarget = glCapabilities.glslTarget();

@@ -191,7 +191,7 @@ bool Device::prepareDraw(const char* call) {
   }
   if (state.dirty & DirtyRaster) applyRaster();
   if (state.dirty & DirtyTextures) applyTextures();
-  if (state.dirty & DirtySamplers) applySamplers();
+  if (state.dirty & (DirtyTextures | DirtySamplers)) applySamplers();
   state.dirty &= ~(DirtyRaster | DirtyTextures | DirtySamplers);
   cache.useProgram(currentProgram->program);
   uploadUniforms();
@@ -363,9 +363,16 @@ void Device::applySamplers() {
                       ? GL_LINEAR
                       : GL_NEAREST;
     p.minFilter = minificationFilter(ss[D3DTSS_MINFILTER], ss[D3DTSS_MIPFILTER]);
-    p.wrapS = wrapMode(ss[D3DTSS_ADDRESSU]);
-    p.wrapT = wrapMode(ss[D3DTSS_ADDRESSV]);
-    p.wrapR = wrapMode(ss[D3DTSS_ADDRESSW]);
+    const TextureStorage* storage = state.textures[stage] ? textureStorageOf(state.textures[stage]) : nullptr;
+    if (storage && storage->target() == GL_TEXTURE_CUBE_MAP) {
+      // A cube face's coordinates never leave it, so its filter takes the face's own edge
+      // texels, as clamping does; GL leaves the wrapped texels of a face to each driver.
+      p.wrapS = p.wrapT = p.wrapR = GL_CLAMP_TO_EDGE;
+    } else {
+      p.wrapS = wrapMode(ss[D3DTSS_ADDRESSU]);
+      p.wrapT = wrapMode(ss[D3DTSS_ADDRESSV]);
+      p.wrapR = wrapMode(ss[D3DTSS_ADDRESSW]);
+    }
     const bool anisotropic = ss[D3DTSS_MINFILTER] == D3DTEXF_ANISOTROPIC || ss[D3DTSS_MAGFILTER] == D3DTEXF_ANISOTROPIC;
     DWORD degree = ss[D3DTSS_MAXANISOTROPY];
     if (degree < 1) degree = 1;
@@ -411,7 +418,12 @@ void Device::uploadUniforms() {
     }
     const D3DVIEWPORT8& v = state.viewport;
     const float w = static_cast<float>(v.Width), h = static_cast<float>(v.Height);
-    if (p.pixelOffset >= 0) glUniform2f(p.pixelOffset, 1.0f / w, -1.0f / h);
+    if (p.pixelOffset >= 0) {
+      // Half a pixel, less a 256th (the platform's sub-pixel step, which every driver here
+      // resolves) where edges must stay off pixel centres.
+      const float shift = glCapabilities.edgesOffPixelCentres ? 1.0f - 2.0f / 256 : 1.0f;
+      glUniform2f(p.pixelOffset, shift / w, -shift / h);
+    }
     if (p.screenTransform >= 0) {
       glUniform4f(p.screenTransform, 2.0f / w, -2.0f / h, -1.0f - 2.0f * static_cast<float>(v.X) / w,
                   1.0f + 2.0f * static_cast<float>(v.Y) / h);

@@ -27,6 +27,76 @@ const char* requestGlContext(std::string& error) {
   return es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
 
+namespace {
+
+GLuint compiledStage(GLenum kind, const std::string& source) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+// Whether the driver gives a pixel whose centre lies on the shared corner of a square's left and
+// bottom edges (GL's window rows, the platform's top rows) to that square, as the platform's
+// top-left rule does: a square from centre (1.5, 1.5) to centre (2.5, 2.5) of a 4 x 4 target
+// must cover pixel (1, 1) alone.
+bool keepsLowEdgesThroughCentres(const GlslTarget& target) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLuint framebuffer = 0, color = 0, buffer = 0, vertexArray = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  const GLuint vertex = compiledStage(GL_VERTEX_SHADER, glslHeader(target) +
+                                                           "layout(location = 0) in vec2 corner;\n"
+                                                           "void main() { gl_Position = vec4(corner, 0.0, 1.0); }\n");
+  const GLuint fragment = compiledStage(GL_FRAGMENT_SHADER, glslHeader(target) +
+                                                               "out vec4 color;\n"
+                                                               "void main() { color = vec4(1.0); }\n");
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  const float corners[] = {-0.25f, -0.25f, 0.25f, -0.25f, -0.25f, 0.25f, 0.25f, 0.25f};
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnableVertexAttribArray(0);
+  glViewport(0, 0, 4, 4);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glUseProgram(program);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  unsigned char pixels[4 * 4 * 4] = {};
+  glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glUseProgram(0);
+  glDeleteProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glDeleteBuffers(1, &buffer);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vertexArray);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glDeleteRenderbuffers(1, &color);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      if ((pixels[(y * 4 + x) * 4] != 0) != (x == 1 && y == 1)) return false;
+  return true;
+}
+
+}  // namespace
+
 GlCapabilities readGlCapabilities(bool hideClipControl) {
   GlCapabilities capabilities;
   capabilities.version = epoxy_gl_version();
@@ -46,6 +116,7 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
   capabilities.bgraReadPixels = !es;
   capabilities.floatDepthCalls = es;
   capabilities.debugOutput = capabilities.version >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+  capabilities.edgesOffPixelCentres = !keepsLowEdgesThroughCentres(capabilities.glslTarget());
   return capabilities;
 }
 

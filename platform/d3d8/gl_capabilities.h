@@ -42,6 +42,12 @@ struct GlCapabilities {
   // ES has only glDepthRangef and glClearDepthf, GL 3.3 core only the double forms.
   bool floatDepthCalls = false;
 
+  // softpipe: GL leaves to the driver which of two primitives sharing an edge through a pixel
+  // centre gets the pixel. llvmpipe and lavapipe give it to the one the platform's top-left
+  // rule does once y is turned over; softpipe to the other. On such a driver the vertex stages
+  // move every edge a sub-pixel step up and left, so none lies exactly on a centre.
+  bool edgesOffPixelCentres = false;
+
   // How the GLSL the device compiles is written for this context.
   GlslTarget glslTarget() const;
   // GL 4.3 or GL_KHR_debug: the driver reports errors and warnings through a callback, which
