@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev python3
   libsdl2-dev libepoxy-dev libjpeg62-turbo-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 libegl1
+  libgl1-mesa-dri libegl-mesa0 libegl1 mesa-vulkan-drivers
   "$@"
 )
 missing=()

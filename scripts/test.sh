@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test headless
-# on Mesa's software renderer; installs the build and builds its packages and runs and checks
-# them (scripts/test-install.sh); builds the Windows program and compares its pictures under Wine
-# with that build's; then builds again with clang, AddressSanitizer and
+# on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
+# installs the build and builds its packages and runs and checks them (scripts/test-install.sh);
+# builds the Windows program and compares its pictures under Wine with that build's; then builds
+# again with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test in that build and runs each fuzz target for a
 # few seconds on its corpus.
 set -euo pipefail
@@ -14,6 +15,7 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+"$root/scripts/test-drivers.sh" "$build"
 "$root/scripts/test-install.sh" "$build"
 # The device and picture tests again on an OpenGL ES 3.0 context, the level of WebGL 2 (Mesa
 # hands out 3.2 unless held to 3.0). Left out: the walk's wire-frame picture, whose room stage

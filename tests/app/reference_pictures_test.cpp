@@ -2,6 +2,7 @@
 // tests/reference_pictures/: any change to what it draws shows here, where the other program
 // tests only judge brightness bands. scripts/rewrite-reference-pictures.sh stores new ones.
 #include "program_run.h"
+#include "gl_drivers.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,7 @@ std::string writeDifference(const std::string& name, const ProgramPicture& store
 
 TEST_P(ReferencePictures, MatchTheStoredPictures) {
     const ReferenceRun& reference = GetParam();
+    const PinnedLlvmpipe pinned;
     TempFolder folder;
     copyShippedData(folder);
     folder.write("data/init.txt", smallWindowConfig);
@@ -141,6 +143,7 @@ TEST_P(ReferencePictures, MatchTheStoredPictures) {
     const auto run = runScripted(folder, reference.name, "--frame-time 0.02 --seed 7",
                                  reference.script, frames, reference.lastFrame, folder.path());
     ASSERT_EQ(run->run.exitCode, 0) << run->run.errors;
+    ASSERT_EQ(driverLine(run->run.errors).rfind("llvmpipe", 0), 0u) << run->run.errors;
 
     const bool rewrite = std::getenv("TARNWICK_REWRITE_REFERENCE_PICTURES") != nullptr;
     for (const Shot& shot : reference.shots) {

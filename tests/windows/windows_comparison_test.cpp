@@ -2,6 +2,7 @@
 // Wine), picture against picture. Runs when TARNWICK_WINDOWS_PROGRAM names the Windows program;
 // scripts/test-windows.sh sets it, with the display and the Wine prefix it made.
 #include "app/program_run.h"
+#include "gl_drivers.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,11 @@ TEST_P(WindowsComparison, PicturesMatchTheLinuxBuild) {
     const char* program = std::getenv("TARNWICK_WINDOWS_PROGRAM");
     if (!program) GTEST_SKIP() << "no Windows program (TARNWICK_WINDOWS_PROGRAM)";
     const RunCase& run = GetParam();
+    const PinnedLlvmpipe pinned;  // for both builds: Wine draws through the same Mesa
     TempFolder folder;
     const auto onLinux = runScripted(folder, "linux", run.flags, run.script, run.pictures, run.lastFrame);
     ASSERT_EQ(onLinux->run.exitCode, 0) << onLinux->run.errors;
+    ASSERT_EQ(driverLine(onLinux->run.errors).rfind("llvmpipe", 0), 0u) << onLinux->run.errors;
     const ProgramRun windows = runOnWindows(program, folder, run);
     ASSERT_EQ(windows.exitCode, 0) << windows.errors;
     for (int frame : run.pictures) {
