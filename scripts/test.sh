@@ -3,9 +3,8 @@
 # on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
 # installs the build and builds its packages and runs and checks them (scripts/test-install.sh);
 # builds the Windows program and compares its pictures under Wine with that build's; then builds
-# again with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test in that build and runs each fuzz target for a
-# few seconds on its corpus.
+# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that
+# build and runs each fuzz target for a few seconds on its corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
