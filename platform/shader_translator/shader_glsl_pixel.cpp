@@ -87,12 +87,12 @@ class PixelEmitter {
     if (target_.lodBiasUniform && analysis_.sampledStages != 0) out_.line("uniform float psLodBias[8];", 0);
     for (uint32_t stage = 0; stage < shaderTextureStageCount; ++stage)
       if (analysis_.sampledStages & (1u << stage)) samplingFunction(stage);
-    // A divisor of 0 leaves the quotient undefined, and a driver may fault sampling at NaN or
-    // infinity, so every quotient is finite. Beyond 2^24 a coordinate holds even integers
-    // only, which address the texel 2^24 does in every mode.
+    // A driver may fault sampling at NaN or infinity, so every quotient is finite: a divisor
+    // of 0 gives 1.0, as the projective divide is documented to, and beyond 2^24 a coordinate
+    // holds even integers only, which address the texel 2^24 does in every mode.
     if (divides())
-      out_.line("vec3 psQuotient(vec3 value, float divisor) { return clamp(value / (divisor == 0.0 ? 1.0 : divisor), "
-                "-16777216.0, 16777216.0); }", 0);
+      out_.line("vec3 psQuotient(vec3 value, float divisor) { return divisor == 0.0 ? vec3(1.0) : "
+                "clamp(value / divisor, -16777216.0, 16777216.0); }", 0);
   }
 
   bool divides() const {

@@ -1,7 +1,8 @@
 // Pixel programs that divide by 0 where the translator divides (the projective _dz/_dw of
 // texld and texcrd, the reflection of texm3x3spec and texm3x3vspec) draw through the device
-// without ending the process. The result is undefined, so only survival is checked; each case
-// runs in a child process, so a driver fault shows as this case failing.
+// without ending the process; each case runs in a child process, so a driver fault shows as
+// this case failing. The projective divide by 0 is documented to give 1.0 in x and y; the
+// reflection of a zero normal is undefined, so there only survival is checked.
 #include <d3dx8.h>
 #include <gtest/gtest.h>
 
@@ -59,10 +60,10 @@ IDirect3DBaseTexture8* makeStageTexture(IDirect3DDevice8* device, bool cube) {
 }
 
 // A full-window quad with every coordinate set to the case's and the device's default point
-// sampling; true when the program was created and drawn and the picture read back.
-bool drawCase(const ZeroDivisorCase& c) {
+// sampling; the picture read back, or none when the program was not created or drawn.
+std::vector<uint32_t> drawCase(const ZeroDivisorCase& c) {
   DeviceFixture fixture;
-  if (!fixture.ok()) return false;
+  if (!fixture.ok()) return {};
   const std::vector<DWORD> vertexTokens = assemble(
       "vs.1.1\nm4x4 oPos, v0, c0\nmov oT0, c4\nmov oT1, c4\nmov oT2, c4\nmov oT3, c4\n"
       "mov oT4, c4\nmov oT5, c4\nmov oT6, c4\nmov oT7, c4\n");
@@ -72,7 +73,7 @@ bool drawCase(const ZeroDivisorCase& c) {
   if (pixelTokens.empty() || vertexTokens.empty() ||
       fixture->CreateVertexShader(declaration, vertexTokens.data(), &vertexShader, 0) != D3D_OK ||
       fixture->CreatePixelShader(pixelTokens.data(), &pixelShader) != D3D_OK)
-    return false;
+    return {};
   const float W = DeviceFixture::width, H = DeviceFixture::height;
   const float clip[16] = {2 / W, 0, 0, -1, 0, -2 / H, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
   fixture->SetVertexShaderConstant(0, clip, 4);
@@ -90,22 +91,45 @@ bool drawCase(const ZeroDivisorCase& c) {
   const float quad[12] = {0, 0, 0.5f, W, 0, 0.5f, 0, H, 0.5f, W, H, 0.5f};
   const HRESULT drawn = fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, 3 * sizeof(float), vertexShader);
   fixture->EndScene();
-  const bool read = !fixture.presentAndRead().empty();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
   for (DWORD stage = 0; stage < 8; ++stage) fixture->SetTexture(stage, nullptr);
   for (IDirect3DBaseTexture8* texture : textures)
     if (texture) texture->Release();
-  return drawn == D3D_OK && read;
+  return drawn == D3D_OK ? picture : std::vector<uint32_t>{};
 }
+
+constexpr DWORD allStages = 0;
+constexpr DWORD noCubes = 0;
 
 class ZeroDivisors : public ::testing::TestWithParam<ZeroDivisorCase> {};
 
 TEST_P(ZeroDivisors, DrawWithoutEndingTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the driver runs threads
-  EXPECT_EXIT(std::_Exit(drawCase(GetParam()) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::_Exit(drawCase(GetParam()).empty() ? 1 : 0), ::testing::ExitedWithCode(0), "");
 }
 
-constexpr DWORD allStages = 0;
-constexpr DWORD noCubes = 0;
+// texcrd writes the divided coordinate itself as the colour, so the quotient can be read.
+struct QuotientCase {
+  float w;
+  uint32_t redAndGreen;  // of the picture, from x = 0.2 and y = 0.4 divided by w
+};
+
+void PrintTo(const QuotientCase& c, std::ostream* out) { *out << "divided by " << c.w; }
+
+class ProjectiveDivide : public ::testing::TestWithParam<QuotientCase> {};
+
+TEST_P(ProjectiveDivide, GivesOneInXAndYForADivisorOfZero) {
+  const ZeroDivisorCase c{"texcrd_dw", "ps.1.4\ntexcrd r0.rgb, t0_dw.xyw\n", {0.2f, 0.4f, 0, GetParam().w}, 0,
+                          noCubes};
+  const std::vector<uint32_t> picture = drawCase(c);
+  ASSERT_FALSE(picture.empty());
+  const uint32_t centre = picture[DeviceFixture::height / 2 * DeviceFixture::width + DeviceFixture::width / 2];
+  EXPECT_EQ(centre & 0xFFFF00u, GetParam().redAndGreen) << std::hex << centre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProjectiveDivide,
+                         ::testing::Values(QuotientCase{0.0f, 0xFFFF00u}, QuotientCase{0.5f, 0x66CC00u},
+                                           QuotientCase{1.0f, 0x336600u}));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ZeroDivisors,
