@@ -108,7 +108,7 @@ bool Device::drawWireFrame(D3DPRIMITIVETYPE type, UINT startVertex, UINT primiti
   cache.useProgram(program->program);
   uploadUniforms();
   const DWORD cull = state.renderStates[D3DRS_CULLMODE];
-  glUniform2f(program->wireFrameCulling, cull == D3DCULL_CW ? -1.0f : cull == D3DCULL_CCW ? 1.0f : 0.0f,
+  glUniform2f(program->wireFrameCulling, cull == D3DCULL_CW ? 1.0f : cull == D3DCULL_CCW ? -1.0f : 0.0f,
               type == D3DPT_TRIANGLESTRIP ? 1.0f : 0.0f);
   const GLenum mode = state.renderStates[D3DRS_FILLMODE] == D3DFILL_POINT ? GL_POINTS : GL_LINE_LOOP;
   glDrawArraysInstanced(mode, 0, 3, static_cast<GLsizei>(primitiveCount));

@@ -2,6 +2,7 @@
 // lights, depth, blending and culling with the platform's winding.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 #include "device_fixture.h"
@@ -354,6 +355,25 @@ TEST_P(Culling, FollowsThePlatformsWindingOnScreen) {
   EXPECT_EQ(at(picture, 5, 5), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
 }
 
+// A wire frame leaves out the edges of the faces culling leaves out (drawn as lines where GL
+// has no polygon modes): the triangle's left edge shows exactly when the filled face would.
+TEST_P(Culling, LeavesTheWireFramesOfCulledFacesOut) {
+  const CullCase& c = GetParam();
+  fixture->SetRenderState(D3DRS_CULLMODE, c.mode);
+  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  const ColoredVertex clockwise[3] = {{8, 8, 0.5f, 0xFFFFFFFF}, {56, 8, 0.5f, 0xFFFFFFFF}, {8, 40, 0.5f, 0xFFFFFFFF}};
+  const ColoredVertex counterClockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 1, c.clockwiseOnScreen ? clockwise : counterClockwise,
+                         sizeof clockwise, sizeof clockwise[0], D3DFVF_XYZ | D3DFVF_DIFFUSE),
+            D3D_OK);
+  const std::vector<uint32_t> picture = finish("cull_wire_frame");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 8, 20), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
+  EXPECT_EQ(at(picture, 20, 20), 0xFF000000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, Culling,
                          ::testing::Values(CullCase{"NoneClockwise", D3DCULL_NONE, true, true},
                                            CullCase{"NoneCounterClockwise", D3DCULL_NONE, false, true},
@@ -362,6 +382,59 @@ INSTANTIATE_TEST_SUITE_P(Modes, Culling,
                                            CullCase{"CcwClockwise", D3DCULL_CCW, true, true},
                                            CullCase{"CcwCounterClockwise", D3DCULL_CCW, false, false}),
                          [](const ::testing::TestParamInfo<CullCase>& info) { return std::string(info.param.name); });
+
+// A strip's odd triangles wind the other way in their vertex order, so both of the rectangle's
+// triangles (clockwise on screen) go with clockwise culling and both stay with the other.
+TEST_F(FixedFunction, WireframeOfAStripCullsBothTrianglesAlike) {
+  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+  drawColoredRect(fixture, 8, 8, 56, 40, 0.5f, 0xFF0000FF);
+  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  drawColoredRect(fixture, 8, 8, 56, 40, 0.5f, 0xFFFF0000);
+  const std::vector<uint32_t> picture = finish("wire_frame_strip");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 8, 20), 0xFFFF0000u);   // the first triangle's left edge
+  EXPECT_EQ(at(picture, 56, 20), 0xFFFF0000u);  // the second's right edge
+}
+
+// The level of detail moves by the stage's bias: a texture drawn texel for pixel shows level 0
+// unbiased and level 1 with a bias of 1.
+TEST_F(FixedFunction, MipmapLodBiasPicksTheCoarserLevel) {
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(fixture->CreateTexture(DeviceFixture::width, DeviceFixture::height, 2, 0, D3DFMT_A8R8G8B8,
+                                   D3DPOOL_MANAGED, &texture),
+            D3D_OK);
+  const D3DCOLOR levelColors[2] = {0xFFFF0000, 0xFF00FF00};
+  for (UINT level = 0; level < 2; ++level) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+    const UINT width = DeviceFixture::width >> level, height = DeviceFixture::height >> level;
+    for (UINT y = 0; y < height; ++y)
+      for (UINT x = 0; x < width; ++x)
+        reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = levelColors[level];
+    texture->UnlockRect(level);
+  }
+  showTextureOnStage0(fixture.device, texture);
+  fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+  const float bias = 1.0f;
+  DWORD biasBits;
+  std::memcpy(&biasBits, &bias, sizeof biasBits);
+  drawTexturedScreenQuad(fixture);
+  fixture->EndScene();
+  const std::vector<uint32_t> unbiased = fixture.presentAndRead();
+  fixture->BeginScene();
+  fixture->SetTextureStageState(0, D3DTSS_MIPMAPLODBIAS, biasBits);
+  drawTexturedScreenQuad(fixture);
+  const std::vector<uint32_t> biased = finish("lod_bias");
+  ASSERT_FALSE(unbiased.empty());
+  ASSERT_FALSE(biased.empty());
+  EXPECT_EQ(at(unbiased, 30, 20), levelColors[0]);
+  EXPECT_EQ(at(biased, 30, 20), levelColors[1]);
+  fixture->SetTexture(0, nullptr);
+  texture->Release();
+}
 
 TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
   fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
