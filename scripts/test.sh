@@ -17,8 +17,7 @@ cmake --build "$build"
 "$root/scripts/test-drivers.sh" "$build"
 "$root/scripts/test-install.sh" "$build"
 # The device and picture tests again on an OpenGL ES 3.0 context, the level of WebGL 2 (Mesa
-# hands out 3.2 unless held to 3.0). Left out: the walk's wire-frame picture, whose room stage
-# reads more inputs than the ES wire frame has attribute slots for.
+# hands out 3.2 unless held to 3.0).
 esTests='(^|/)(ClearColors|ClearRectangles|FrontBuffer|FrontBufferOfAWindowLargerThanTheDisplay|Scene'
 esTests+='|DepthRange|FillRule|Blending|Culling|FixedFunction|StageOperations|DeviceRefusals'
 esTests+='|CooperativeLevel|CubeTexture|DynamicVertexBuffer|ProgramCache|TextureFormats'
@@ -26,7 +25,7 @@ esTests+='|AssembledShaders|BadShaders|TextureLocks|TexturePools|UpdateRefusals|
 esTests+='|InterfacePictures|ProgramPictures|ProgramRepeatability|ReferencePictures|TextPicture'
 esTests+='|LitFloor|LitFloorAttenuation|RampedFloor|MarkerBuffers|MarkerColor|MarkerSphereBands|MarkerWorld)\.'
 (cd "$build" && TARNWICK_GL=es3 MESA_GLES_VERSION_OVERRIDE=3.0 \
-  ctest --output-on-failure -j "$(nproc)" -R "$esTests" -E 'ReferencePictures.*WalkAndTurn' "$@")
+  ctest --output-on-failure -j "$(nproc)" -R "$esTests" "$@")
 "$root/scripts/test-windows.sh" "$build"
 
 # The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.

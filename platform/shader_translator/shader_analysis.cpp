@@ -341,6 +341,33 @@ int matrixRowCount(uint32_t opcode) {
   }
 }
 
+uint32_t inputsReachingPosition(const DecodedShader& shader) {
+  uint32_t liveTemporaries = 0, liveInputs = 0;
+  bool addressLive = false;
+  for (auto at = shader.instructions.rbegin(); at != shader.instructions.rend(); ++at) {
+    const DecodedInstruction& instruction = *at;
+    if (!instruction.hasDestination) continue;
+    const DecodedDestination& d = instruction.destination;
+    const bool feeds = (d.registerType == D3DSPR_RASTOUT && d.registerNumber == D3DSRO_POSITION) ||
+                       (d.registerType == D3DSPR_TEMP && (liveTemporaries >> d.registerNumber & 1)) ||
+                       (d.registerType == D3DSPR_ADDR && addressLive);
+    if (!feeds) continue;
+    const int rows = matrixRowCount(instruction.info->opcode);
+    for (int index = 0; index < instruction.sourceCount; ++index) {
+      const DecodedSource& source = instruction.sources[index];
+      addressLive = addressLive || source.relative;
+      const int count = index == 1 && rows > 0 ? rows : 1;
+      for (int row = 0; row < count; ++row) {
+        const uint32_t number = source.registerNumber + static_cast<uint32_t>(row);
+        if (number >= 32) continue;
+        if (source.registerType == D3DSPR_TEMP) liveTemporaries |= 1u << number;
+        if (source.registerType == D3DSPR_INPUT) liveInputs |= 1u << number;
+      }
+    }
+  }
+  return liveInputs;
+}
+
 bool analyseShader(const DecodedShader& shader, const ShaderLimits& limits,
                    ShaderAnalysis& analysis, std::string& error) {
   analysis = ShaderAnalysis{};

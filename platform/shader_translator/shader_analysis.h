@@ -44,5 +44,9 @@ bool analyseShader(const DecodedShader& shader, const ShaderLimits& limits,
 // Whether a ps.1.1-1.3 texture instruction samples its stage's texture.
 bool texture11Samples(uint32_t opcode);
 
+// The vertex input registers (bit per v#) whose values can reach oPos. A register once found
+// live stays live (write masks are not followed), so the set may be larger, never smaller.
+uint32_t inputsReachingPosition(const DecodedShader& shader);
+
 // The number of constant rows a matrix instruction reads from its second source (m4x4: 4).
 int matrixRowCount(uint32_t opcode);

@@ -40,6 +40,7 @@ bool translateVertexShader(std::span<const uint32_t> declaration, std::span<cons
   if (!decodeAndAnalyse(tokens, limits, false, shader, analysis, error)) return false;
   out.version = shader.versionToken;
   out.constants.insert(out.constants.end(), analysis.definitions.begin(), analysis.definitions.end());
+  out.positionInputs = inputsReachingPosition(shader);
   emitVertexGlsl(shader, analysis, out, constantCount, target, out.glsl);
   return true;
 }

@@ -71,6 +71,7 @@ struct VertexShaderTranslation {
   DWORD version = 0;
   std::string glsl;
   std::vector<VertexAttributeBinding> attributes;  // in declaration order
+  uint32_t positionInputs = 0;  // bit per input register whose value can reach oPos
   std::vector<ConstantDefinition> constants;       // declaration constants, then def, in order
 };
 

@@ -45,6 +45,7 @@ std::string everyMode() {
 struct Shot {
     int frame;
     std::string name;  // the stored picture is <name>.png
+    bool wireFrame = false;
 };
 
 struct ReferenceRun {
@@ -74,7 +75,7 @@ const ReferenceRun referenceRuns[] = {
     // Wire frame shows whether back faces are culled.
     {"WalkAndTurn",
      hideMenu + "3 key W down\n40 key W up\n41 mouse 240 0\n" + press(46, "P"),
-     {{45, "walk"}, {48, "walk_wire_frame"}},
+     {{45, "walk"}, {48, "walk_wire_frame", true}},
      48},
 };
 
@@ -87,22 +88,27 @@ class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};
 // modes renormalise through a cube map, so lit pixels move by up to 13/255 (measured), on at
 // most 1.6 % of the picture beyond the rounding level; GL with seamless cube maps switched on
 // draws the ES pictures exactly. The ES run holds every channel within 16/255 and at most 2 %
-// of the pixels beyond rounding.
+// of the pixels beyond rounding. ES has no polygon modes: its wire frame is lines of its own,
+// which place some line pixels elsewhere (0.43 % of the walk's wire frame beyond rounding,
+// measured); a wire-frame picture is held to 1 % of its pixels, by any amount.
 bool onEsContext() {
     const char* gl = std::getenv("TARNWICK_GL");
     return gl && std::string(gl) == "es3";
 }
 constexpr int esLevel = 16;
 constexpr double esShareBeyondRounding = 0.02;
+constexpr double esWireFrameShare = 0.01;
 
-int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn) {
+int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn, bool wireFrame) {
     if (stored.width != drawn.width || stored.height != drawn.height)
         return drawn.width * drawn.height + 1;
     const Region whole{0, 0, drawn.width, drawn.height};
     const int beyondRounding = differingPixels(stored, drawn, whole, roundingLevel);
     if (!onEsContext()) return beyondRounding;
-    const bool withinEsBound = differingPixels(stored, drawn, whole, esLevel) == 0 &&
-                               beyondRounding <= esShareBeyondRounding * drawn.width * drawn.height;
+    const double pixels = static_cast<double>(drawn.width) * drawn.height;
+    const bool withinEsBound =
+        wireFrame ? beyondRounding <= esWireFrameShare * pixels
+                  : differingPixels(stored, drawn, whole, esLevel) == 0 && beyondRounding <= esShareBeyondRounding * pixels;
     return withinEsBound ? 0 : beyondRounding;
 }
 
@@ -154,7 +160,7 @@ TEST_P(ReferencePictures, MatchTheStoredPictures) {
         const std::string storedPath = referenceFolder + "/" + shot.name + ".png";
         ProgramPicture stored;
         const bool present = readPicture(storedPath, stored);
-        if (present && changedPixels(stored, drawn) == 0) continue;
+        if (present && changedPixels(stored, drawn, shot.wireFrame) == 0) continue;
         if (rewrite) {
             // The program's own file, so the stored picture is exactly what it wrote.
             std::filesystem::copy_file(
@@ -163,7 +169,7 @@ TEST_P(ReferencePictures, MatchTheStoredPictures) {
             std::printf("rewrote %s\n", storedPath.c_str());
             continue;
         }
-        ADD_FAILURE() << (present ? std::to_string(changedPixels(stored, drawn)) +
+        ADD_FAILURE() << (present ? std::to_string(changedPixels(stored, drawn, shot.wireFrame)) +
                                         " pixels changed from " + storedPath
                                   : "no stored picture " + storedPath)
                       << "; stored, drawn and difference: "
