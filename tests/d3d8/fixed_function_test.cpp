@@ -339,17 +339,23 @@ void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
 
 class Culling : public FixedFunction, public ::testing::WithParamInterface<CullCase> {};
 
+// A white triangle over the target's top-left half, `inset` pixels in from its edges. With y
+// running down the screen, top-left → top-right → bottom-left turns clockwise.
+void drawWoundTriangle(DeviceFixture& fixture, bool clockwiseOnScreen, float inset) {
+  const ColoredVertex clockwise[3] = {
+      {inset, inset, 0.5f, 0xFFFFFFFF}, {W - inset, inset, 0.5f, 0xFFFFFFFF}, {inset, H - inset, 0.5f, 0xFFFFFFFF}};
+  const ColoredVertex counterClockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 1, clockwiseOnScreen ? clockwise : counterClockwise, sizeof clockwise,
+                         sizeof clockwise[0], D3DFVF_XYZ | D3DFVF_DIFFUSE),
+            D3D_OK);
+}
+
 TEST_P(Culling, FollowsThePlatformsWindingOnScreen) {
   const CullCase& c = GetParam();
   fixture->SetRenderState(D3DRS_CULLMODE, c.mode);
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-  // With y running down the screen, top-left → top-right → bottom-left turns clockwise.
-  const ColoredVertex clockwise[3] = {{0, 0, 0.5f, 0xFFFFFFFF}, {W, 0, 0.5f, 0xFFFFFFFF}, {0, H, 0.5f, 0xFFFFFFFF}};
-  const ColoredVertex counterClockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
-  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 1, c.clockwiseOnScreen ? clockwise : counterClockwise,
-                         sizeof clockwise, sizeof clockwise[0], D3DFVF_XYZ | D3DFVF_DIFFUSE),
-            D3D_OK);
+  drawWoundTriangle(fixture, c.clockwiseOnScreen, 0);
   const std::vector<uint32_t> picture = finish("cull");
   ASSERT_FALSE(picture.empty());
   EXPECT_EQ(at(picture, 5, 5), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
@@ -363,11 +369,7 @@ TEST_P(Culling, LeavesTheWireFramesOfCulledFacesOut) {
   fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-  const ColoredVertex clockwise[3] = {{8, 8, 0.5f, 0xFFFFFFFF}, {56, 8, 0.5f, 0xFFFFFFFF}, {8, 40, 0.5f, 0xFFFFFFFF}};
-  const ColoredVertex counterClockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
-  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 1, c.clockwiseOnScreen ? clockwise : counterClockwise,
-                         sizeof clockwise, sizeof clockwise[0], D3DFVF_XYZ | D3DFVF_DIFFUSE),
-            D3D_OK);
+  drawWoundTriangle(fixture, c.clockwiseOnScreen, 8);
   const std::vector<uint32_t> picture = finish("cull_wire_frame");
   ASSERT_FALSE(picture.empty());
   EXPECT_EQ(at(picture, 8, 20), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
