@@ -62,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (image.rgba.size() != image.faceBytes() * image.faceCount ||
         !acceptableImageSize(image.width, image.height))
         __builtin_trap();
+    // The colour key and filtering are linear in the pixels; large pictures would only slow the
+    // search down.
+    if (uint64_t(image.width) * image.height > (1u << 20)) return 0;
     applyColourKey(image.rgba.data(), uint64_t(image.width) * image.height * image.faceCount,
                    0xFF000000);
-    // Filtering is linear in the pixels; large pictures would only slow the search down.
-    if (uint64_t(image.width) * image.height > (1u << 20)) return 0;
     for (uint32_t face = 0; face < image.faceCount; ++face)
         filterFace(image.face(face), image.width, image.height);
     return 0;
