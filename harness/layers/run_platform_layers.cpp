@@ -12,6 +12,8 @@
 
 namespace {
 
+unsigned presentsBeforePictureFrame = 0;
+
 // The client area on the desktop: the front buffer is desktop-sized with the window's
 // picture at its place.
 bool clientAreaOnScreen(RECT& area) {
@@ -89,10 +91,17 @@ void loseDevice() {
     d3d8SetDeviceLost(true);
 }
 
-// Our front buffer keeps the last presented picture, so nothing needs keeping beforehand.
-void pictureNextFrame() {}
+// Our front buffer keeps the last presented picture, so nothing needs keeping beforehand; but
+// a frame that was never presented has no picture of its own there.
+void pictureNextFrame() {
+    presentsBeforePictureFrame = d3d8PresentedFrameCount();
+}
 
 bool takeFramePicture(FramePicture& picture, const char*& reason) {
+    if (d3d8PresentedFrameCount() == presentsBeforePictureFrame) {
+        reason = "the frame was not presented";
+        return false;
+    }
     RECT area;
     if (!d3dDevice || !mainWindow || !clientAreaOnScreen(area) || area.right <= area.left ||
         area.bottom <= area.top) {

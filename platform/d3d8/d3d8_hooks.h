@@ -35,6 +35,10 @@ void d3d8ReportPixelShaderVersion(DWORD version);
 // completed them; zeros for anything else.
 D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device);
 
+// How many frames all devices have presented so far: a frame that ended before its Present
+// (a lost device) adds none.
+unsigned d3d8PresentedFrameCount();
+
 // How many GLSL shaders all devices have compiled so far: a state combination seen before
 // compiles nothing.
 unsigned d3d8CompiledShaderCount();

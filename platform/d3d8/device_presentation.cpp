@@ -10,6 +10,14 @@
 #include "memory_use.h"
 #include "surface.h"
 
+namespace {
+
+unsigned presentsOfAllDevices = 0;
+
+}  // namespace
+
+unsigned d3d8PresentedFrameCount() { return presentsOfAllDevices; }
+
 HRESULT Device::BeginScene() {
   if (inScene) return failCall("BeginScene", D3DERR_INVALIDCALL, "scene already begun");
   inScene = true;
@@ -106,6 +114,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   glBlitFramebuffer(0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SDL_GL_SwapWindow(window);
   limitFramesInFlight();
+  ++presentsOfAllDevices;
   logMemoryUseAtPresent();
   return D3D_OK;
 }

@@ -84,11 +84,16 @@ TEST(ProgramDevice, ALostDeviceEndsTheLoopWithItsMessage) {
     const ProgramRun run = runProgram(
         TARNWICK_SOURCE_DIR, "--frame-time 0.02 --frames 50 --script " + folder.file("lose.txt") +
                                    " --screenshot 2:" + folder.file("before.png") +
+                                   " --screenshot 3:" + folder.file("lost.png") +
                                    " --screenshot 4:" + folder.file("after.png"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("ERROR: Device Lost"), std::string::npos) << run.errors;
     ProgramPicture picture;
     EXPECT_TRUE(readPicture(folder.file("before.png"), picture));
+    // The frame that found the device lost drew nothing, so it has no picture, not frame 2's.
+    EXPECT_FALSE(readPicture(folder.file("lost.png"), picture));
+    EXPECT_NE(run.errors.find("picture " + folder.file("lost.png") + ": "), std::string::npos)
+        << run.errors;
     // The loop ended with the frame that found the device lost.
     EXPECT_FALSE(readPicture(folder.file("after.png"), picture));
 }
