@@ -8,6 +8,7 @@
 #include "d3d8_hooks.h"
 #include "device.h"
 #include "pixel_formats.h"
+#include "win32_hooks.h"
 
 namespace {
 
@@ -73,10 +74,11 @@ HRESULT Direct3D8::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
   if (adapter != D3DADAPTER_DEFAULT || !mode)
     return failCall("GetAdapterDisplayMode", D3DERR_INVALIDCALL, "no such adapter or no result");
   SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+  int width = 0, height = 0;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || !win32DesktopSize(width, height))
     return failCall("GetAdapterDisplayMode", D3DERR_NOTAVAILABLE, SDL_GetError());
-  mode->Width = static_cast<UINT>(desktop.w);
-  mode->Height = static_cast<UINT>(desktop.h);
+  mode->Width = static_cast<UINT>(width);
+  mode->Height = static_cast<UINT>(height);
   mode->RefreshRate = static_cast<UINT>(desktop.refresh_rate);
   mode->Format = displayFormatOf(desktop.format);
   return D3D_OK;

@@ -17,6 +17,11 @@ SDL_Window* win32SdlWindow(HWND window);
 // procedure as WM_SIZE before this returns. FALSE for an unknown handle or when SDL refuses.
 BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight);
 
+// The desktop's size in pixels, false when SDL knows no display mode. Without a display SDL's
+// desktop (1024 x 768) grows to hold every window's outer rectangle, so that no picture of a
+// window placed on it is cut off; a real display keeps its own size.
+bool win32DesktopSize(int& width, int& height);
+
 // On: MessageBoxA answers with the default button at once (it still writes to stderr).
 // Message boxes never block when there is no display (SDL_VIDEODRIVER offscreen or dummy).
 void win32SetAutoAnswerMessageBoxes(bool on);

@@ -3,6 +3,7 @@
 #include "win32_hooks.h"
 #include "window_registry.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -376,6 +377,20 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
     // The module has no cursor resources of its own; SDL's default cursor is the arrow.
     if (hInstance || !IS_INTRESOURCE(lpCursorName)) return nullptr;
     return LOWORD(lpCursorName) == stockArrowId ? arrowCursor : nullptr;
+}
+
+bool win32DesktopSize(int& width, int& height) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    width = desktop.w;
+    height = desktop.h;
+    if (!withoutDisplay()) return true;
+    for (const WindowRecord* window : allWindows()) {
+        const RECT outer = outerOf(*window);
+        width = std::max(width, static_cast<int>(outer.right));
+        height = std::max(height, static_cast<int>(outer.bottom));
+    }
+    return true;
 }
 
 SDL_Window* win32SdlWindow(HWND window) {

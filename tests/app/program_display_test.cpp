@@ -1,6 +1,7 @@
 // Started where there is no display, without asking for the offscreen or dummy driver, the
 // program cannot make its window, as on the platform, instead of running unseen. In full
-// screen the display runs in the frame's mode, so a picture of it is the whole frame.
+// screen the display runs in the frame's mode, so a picture of it is the whole frame; in a
+// window the headless desktop holds the window.
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,30 @@ TEST(ProgramInFullScreen, PicturesHoldTheWholeFrame) {
     EXPECT_EQ(picture.height, 240);
     // The lit floor reaches the bottom right corner: no black strip beside or below the frame.
     EXPECT_GT(meanBrightness(picture, Region{240, 180, 320, 240}), 10.0);
+}
+
+// The window's client area sits at (20, 30): a window of SDL's own headless desktop size
+// (1024 x 768) lies partly beyond it, so the desktop grows to hold it.
+TEST(ProgramInAWindow, PicturesHoldTheWholeFrameOfAWindowLargerThanTheHeadlessDesktop) {
+    TempFolder folder;
+    copyShippedData(folder);
+    folder.write("data/init.txt", "width = 1024\nheight = 768\nfullscreen = n\n");
+    folder.write("keys.txt", "3 key F12 down\n4 key F12 up\n");
+    const ProgramRun run = runProgram(folder.path(), "--frame-time 0.02 --seed 7 --frames 3 --script " +
+                                                         folder.file("keys.txt") +
+                                                         " --screenshot 3:window.png");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ProgramPicture picture, desktop;
+    ASSERT_TRUE(readPicture(folder.file("window.png"), picture));
+    ASSERT_EQ(picture.width, 1024);
+    ASSERT_EQ(picture.height, 768);
+    // The lit floor reaches the bottom rows and the right columns: nothing cut off.
+    EXPECT_GT(meanBrightness(picture, Region{0, 738, 1024, 768}), 10.0);
+    EXPECT_GT(meanBrightness(picture, Region{1004, 0, 1024, 768}), 10.0);
+    ASSERT_TRUE(readPicture(folder.file("screen000.bmp"), desktop));
+    EXPECT_GE(desktop.width, 20 + 1024);
+    EXPECT_GE(desktop.height, 30 + 768);
+    EXPECT_GT(meanBrightness(desktop, Region{1024, 768, 1044, 798}), 10.0);
 }
 
 }  // namespace
