@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,20 @@
 namespace {
 
 unsigned presentsOfAllDevices = 0;
+
+// Where a full-screen picture shows on a display that kept its own size: as large as fits with
+// the picture's aspect ratio, centred, as a monitor shows a lower mode.
+SDL_Rect centredKeepingAspect(int pictureWidth, int pictureHeight, int displayWidth, int displayHeight) {
+  SDL_Rect shown = {0, 0, displayWidth, displayHeight};
+  const int64_t wide = int64_t(displayWidth) * pictureHeight, tall = int64_t(displayHeight) * pictureWidth;
+  if (wide > tall)
+    shown.w = static_cast<int>(tall / pictureHeight);
+  else if (wide < tall)
+    shown.h = static_cast<int>(wide / pictureWidth);
+  shown.x = (displayWidth - shown.w) / 2;
+  shown.y = (displayHeight - shown.h) / 2;
+  return shown;
+}
 
 }  // namespace
 
@@ -105,13 +120,22 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   cache.bindReadFramebuffer(targets.backFramebuffer);
   cache.bindDrawFramebuffer(targets.frontFramebuffer);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  // The window shows it stretched to its client area.
+  // A window shows it stretched to its client area; full screen keeps its shape.
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+  SDL_Rect shown = {0, 0, windowWidth, windowHeight};
+  if (!presentation.Windowed) shown = centredKeepingAspect(width, height, windowWidth, windowHeight);
   cache.bindReadFramebuffer(targets.frontFramebuffer);
   cache.bindDrawFramebuffer(0);
+  if (shown.w != windowWidth || shown.h != windowHeight) {
+    cache.setColorMask(0xf);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    state.dirty |= DirtyRaster;
+  }
   // The window counts rows from the bottom, the device's targets from the top.
-  glBlitFramebuffer(0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, width, height, shown.x, windowHeight - shown.y, shown.x + shown.w,
+                    windowHeight - shown.y - shown.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SDL_GL_SwapWindow(window);
   limitFramesInFlight();
   ++presentsOfAllDevices;

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <ostream>
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include "device_fixture.h"
+#include "win32_hooks.h"
 
 namespace {
 
@@ -175,5 +179,74 @@ TEST(Scene, DrawingOutsideTheSceneAndNestedScenesFail) {
   EXPECT_EQ(fixture->EndScene(), D3D_OK);
   EXPECT_EQ(fixture->EndScene(), D3DERR_INVALIDCALL);
 }
+
+// Full screen on a display that keeps its own size (1024 x 768): the picture keeps its aspect
+// ratio, centred between black bars. Columns and rows are those of the edges
+// of the shown picture and of the bars' pixels beside them.
+struct FullScreenCase {
+  const char* name;
+  UINT width, height;
+  int firstShownColumn, lastShownColumn, firstShownRow, lastShownRow;
+};
+
+void PrintTo(const FullScreenCase& c, std::ostream* out) { *out << c.name; }
+
+class FullScreenPicture : public ::testing::TestWithParam<FullScreenCase> {};
+
+TEST_P(FullScreenPicture, KeepsItsAspectRatioBetweenBlackBars) {
+  const FullScreenCase& c = GetParam();
+  const HWND window = createTestWindow(1024, 768);
+  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_TRUE(window && direct3d);
+  D3DPRESENT_PARAMETERS parameters = {};
+  parameters.BackBufferWidth = c.width;
+  parameters.BackBufferHeight = c.height;
+  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters.hDeviceWindow = window;
+  parameters.Windowed = FALSE;
+  IDirect3DDevice8* device = nullptr;
+  ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
+            D3D_OK);
+  // The headless display takes the mode's size, a display under a window manager keeps its own:
+  // the window that covers it is made that size behind the device's back.
+  SDL_Window* shownWindow = win32SdlWindow(window);
+  SDL_SetWindowFullscreen(shownWindow, 0);
+  SDL_SetWindowSize(shownWindow, 1024, 768);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+  int displayWidth = 0, displayHeight = 0;
+  SDL_GL_GetDrawableSize(shownWindow, &displayWidth, &displayHeight);
+  ASSERT_EQ(displayWidth, 1024);
+  ASSERT_EQ(displayHeight, 768);
+  std::vector<uint32_t> shown(size_t(displayWidth) * displayHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, displayWidth, displayHeight, GL_BGRA, GL_UNSIGNED_BYTE, shown.data());
+  // GL counts rows from the bottom.
+  auto at = [&](int x, int y) { return shown[size_t(displayHeight - 1 - y) * displayWidth + x] & 0xFFFFFF; };
+  const int middleX = displayWidth / 2, middleY = displayHeight / 2;
+  for (int x : {c.firstShownColumn, c.lastShownColumn}) EXPECT_EQ(at(x, middleY), 0xFF0000u) << "column " << x;
+  for (int y : {c.firstShownRow, c.lastShownRow}) EXPECT_EQ(at(middleX, y), 0xFF0000u) << "row " << y;
+  if (c.firstShownColumn > 0) {
+    EXPECT_EQ(at(c.firstShownColumn - 1, middleY), 0u);
+    EXPECT_EQ(at(c.lastShownColumn + 1, middleY), 0u);
+  }
+  if (c.firstShownRow > 0) {
+    EXPECT_EQ(at(middleX, c.firstShownRow - 1), 0u);
+    EXPECT_EQ(at(middleX, c.lastShownRow + 1), 0u);
+  }
+  device->Release();
+  direct3d->Release();
+  DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FullScreenPicture,
+                         ::testing::Values(FullScreenCase{"SameShapeFillsTheDisplay", 800, 600, 0, 1023, 0, 767},
+                                           FullScreenCase{"WiderGetsBarsAboveAndBelow", 640, 360, 0, 1023, 96, 671},
+                                           FullScreenCase{"SquareGetsBarsLeftAndRight", 600, 600, 128, 895, 0, 767}),
+                         [](const ::testing::TestParamInfo<FullScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
