@@ -1,6 +1,9 @@
 // The screenshot writer: front-buffer copy, BMP headers and rows, and the choice of the name.
 #include "screenshot_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +45,16 @@ uint8_t* copyFrontBuffer(IDirect3DDevice8* device, uint32_t& width, uint32_t& he
     return rows;
 }
 
+// A new file, never one that exists: fopen's "x" is not honoured by every run-time, open's
+// O_EXCL is.
+FILE* createNewFile(const char* path) {
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (descriptor < 0) return nullptr;
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file) close(descriptor);
+    return file;
+}
+
 }  // namespace
 
 uint32_t bmpRowSize(uint32_t width) {
@@ -78,7 +91,7 @@ FILE* createScreenshotFile(const char* folder, std::string& path) {
     for (int n = 0; n < screenshotNameCount; ++n) {
         std::snprintf(name, sizeof name, "screen%03d.bmp", n);
         path = std::string(folder) + name;
-        FILE* file = std::fopen(path.c_str(), "wbx");
+        FILE* file = createNewFile(path.c_str());
         if (file) return file;
         // Only a taken name moves on; a folder that refuses files refuses them all.
         if (errno != EEXIST) return nullptr;

@@ -73,17 +73,12 @@ Difference compare(const ProgramPicture& a, const ProgramPicture& b) {
     return difference;
 }
 
-// The Windows program in the repository root under Wine, its pictures in `folder`.
-ProgramRun runOnWindows(const char* program, const TempFolder& folder, const RunCase& run) {
-    folder.write("script.txt", run.script);
-    std::string arguments = std::string(run.flags) + " --script " + folder.file("script.txt") +
-                            " --frames " + std::to_string(run.lastFrame);
-    for (int frame : run.pictures)
-        arguments += " --screenshot " + std::to_string(frame) + ":" +
-                     folder.file("windows_" + std::to_string(frame) + ".png");
+// The Windows program under Wine in `workingFolder`, its messages kept in `folder`.
+ProgramRun runOnWindows(const char* program, const TempFolder& folder, const std::string& arguments,
+                        const std::string& workingFolder = TARNWICK_SOURCE_DIR) {
     const std::string errors = folder.file("windows_errors.txt");
-    const std::string command = std::string("cd '") + TARNWICK_SOURCE_DIR + "' && timeout 600 wine '" +
-                                program + "' " + arguments + " </dev/null >/dev/null 2>'" + errors + "'";
+    const std::string command = "cd '" + workingFolder + "' && timeout 600 wine '" + program + "' " +
+                                arguments + " </dev/null >/dev/null 2>'" + errors + "'";
     const int status = std::system(command.c_str());
     ProgramRun result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -94,6 +89,34 @@ ProgramRun runOnWindows(const char* program, const TempFolder& folder, const Run
         std::fclose(file);
     }
     return result;
+}
+
+// The run's pictures in `folder`, from the repository root.
+ProgramRun runOnWindows(const char* program, const TempFolder& folder, const RunCase& run) {
+    folder.write("script.txt", run.script);
+    std::string arguments = std::string(run.flags) + " --script " + folder.file("script.txt") +
+                            " --frames " + std::to_string(run.lastFrame);
+    for (int frame : run.pictures)
+        arguments += " --screenshot " + std::to_string(frame) + ":" +
+                     folder.file("windows_" + std::to_string(frame) + ".png");
+    return runOnWindows(program, folder, arguments);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+uint32_t little32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
 }
 
 class WindowsComparison : public ::testing::TestWithParam<RunCase> {};
@@ -129,6 +152,33 @@ TEST_P(WindowsComparison, PicturesMatchTheLinuxBuild) {
         }
         EXPECT_LE(difference.shareBeyond8, allowedShareBeyond8) << run.name << " frame " << frame;
     }
+}
+
+// Held F12 writes one new file a frame on the platform too, and an existing one stays as it was.
+TEST(WindowsScreenshots, HeldF12WritesOneNewFileAFrameAndKeepsAnExistingOne) {
+    const char* program = std::getenv("TARNWICK_WINDOWS_PROGRAM");
+    if (!program) GTEST_SKIP() << "no Windows program (TARNWICK_WINDOWS_PROGRAM)";
+    TempFolder folder;
+    copyShippedData(folder);
+    const std::string kept = "not a picture, and kept\n";
+    folder.write("screen000.bmp", kept);
+    folder.write("keys.txt", "3 key F12 down\n6 key F12 up\n");
+    const ProgramRun run = runOnWindows(
+        program, folder, "--frame-time 0.02 --seed 7 --frames 7 --script " + folder.file("keys.txt"),
+        folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string first = fileBytes(folder.file("screen000.bmp"));
+    EXPECT_TRUE(first == kept) << "screen000.bmp holds " << first.size() << " bytes";
+    for (const char* name : {"screen001.bmp", "screen002.bmp", "screen003.bmp"}) {
+        const std::string bytes = fileBytes(folder.file(name));
+        ASSERT_GE(bytes.size(), 54u) << name;
+        EXPECT_EQ(bytes.substr(0, 2), "BM") << name;
+        // Every byte as written: a file the run-time translated line ends in would be longer.
+        EXPECT_EQ(bytes.size(), little32(bytes, 2)) << name;
+        const uint32_t width = little32(bytes, 18), height = little32(bytes, 22);
+        EXPECT_EQ(bytes.size(), 54 + (width * 3 + 3) / 4 * 4 * height) << name;
+    }
+    EXPECT_TRUE(fileBytes(folder.file("screen004.bmp")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsComparison, ::testing::ValuesIn(runCases),
