@@ -17,9 +17,9 @@ SDL_Window* win32SdlWindow(HWND window);
 // procedure as WM_SIZE before this returns. FALSE for an unknown handle or when SDL refuses.
 BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight);
 
-// The desktop's size in pixels, false when SDL knows no display mode. Without a display SDL's
-// desktop (1024 x 768) grows to hold every window's outer rectangle, so that no picture of a
-// window placed on it is cut off; a real display keeps its own size.
+// The desktop's size in pixels, false when SDL knows no display mode. Without a display it is
+// 1280 x 1024 (the Windows build's test display), not SDL's 1024 x 768, which cuts off a
+// 1024 x 768 window placed at (20, 30).
 bool win32DesktopSize(int& width, int& height);
 
 // On: MessageBoxA answers with the default button at once (it still writes to stderr).

@@ -117,12 +117,6 @@ void removeWindow(HWND handle) {
     }
 }
 
-std::vector<const WindowRecord*> allWindows() {
-    std::vector<const WindowRecord*> all;
-    for (const auto& w : windows) all.push_back(w.get());
-    return all;
-}
-
 HWND inputWindow() {
     if (findWindow(focus)) return focus;
     return windows.empty() ? nullptr : windows.back()->handle;

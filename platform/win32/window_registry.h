@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <string>
-#include <vector>
 
 struct WindowClassRecord {
     std::string name;
@@ -53,8 +52,6 @@ WindowRecord* findWindow(HWND handle);
 WindowRecord* findWindowBySdlId(Uint32 sdlWindowId);
 WindowRecord* addWindow(const WindowRecord& record);  // assigns the handle
 void removeWindow(HWND handle);
-// Every window that exists, oldest first.
-std::vector<const WindowRecord*> allWindows();
 // The window that receives keyboard input: the focus window, else the newest window.
 HWND inputWindow();
 

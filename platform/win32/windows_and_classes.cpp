@@ -3,7 +3,6 @@
 #include "win32_hooks.h"
 #include "window_registry.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -382,14 +381,9 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
 bool win32DesktopSize(int& width, int& height) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
-    width = desktop.w;
-    height = desktop.h;
-    if (!withoutDisplay()) return true;
-    for (const WindowRecord* window : allWindows()) {
-        const RECT outer = outerOf(*window);
-        width = std::max(width, static_cast<int>(outer.right));
-        height = std::max(height, static_cast<int>(outer.bottom));
-    }
+    const bool headless = withoutDisplay();
+    width = headless ? 1280 : desktop.w;
+    height = headless ? 1024 : desktop.h;
     return true;
 }
 

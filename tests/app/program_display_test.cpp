@@ -59,7 +59,7 @@ TEST(ProgramInFullScreen, PicturesHoldTheWholeFrame) {
 }
 
 // The window's client area sits at (20, 30): a window of SDL's own headless desktop size
-// (1024 x 768) lies partly beyond it, so the desktop grows to hold it.
+// (1024 x 768) would lie partly beyond that desktop.
 TEST(ProgramInAWindow, PicturesHoldTheWholeFrameOfAWindowLargerThanTheHeadlessDesktop) {
     TempFolder folder;
     copyShippedData(folder);
@@ -77,8 +77,8 @@ TEST(ProgramInAWindow, PicturesHoldTheWholeFrameOfAWindowLargerThanTheHeadlessDe
     EXPECT_GT(meanBrightness(picture, Region{0, 738, 1024, 768}), 10.0);
     EXPECT_GT(meanBrightness(picture, Region{1004, 0, 1024, 768}), 10.0);
     ASSERT_TRUE(readPicture(folder.file("screen000.bmp"), desktop));
-    EXPECT_GE(desktop.width, 20 + 1024);
-    EXPECT_GE(desktop.height, 30 + 768);
+    EXPECT_EQ(desktop.width, 1280);
+    EXPECT_EQ(desktop.height, 1024);
     EXPECT_GT(meanBrightness(desktop, Region{1024, 768, 1044, 798}), 10.0);
 }
 

@@ -198,20 +198,21 @@ TEST(ProgramScreenshots, HeldF12WritesOneDesktopPictureAFrameWithoutMenuOrStatis
 
     for (int n = 0; n < 3; ++n) {
         const std::string name = folder.file("screen00" + std::to_string(n) + ".bmp");
-        // The headless desktop is 1024 x 768.
-        EXPECT_TRUE(isScreenBmp(name, 1024, 768));
+        // The headless desktop is 1280 x 1024.
+        EXPECT_TRUE(isScreenBmp(name, 1280, 1024));
     }
     EXPECT_FALSE(std::ifstream(folder.file("screen003.bmp")).good());
 
     ProgramPicture desktop;
     ASSERT_TRUE(readPicture(folder.file("screen001.bmp"), desktop));
-    ASSERT_EQ(desktop.width, 1024);
-    ASSERT_EQ(desktop.height, 768);
+    ASSERT_EQ(desktop.width, 1280);
+    ASSERT_EQ(desktop.height, 1024);
     // The window's client area sits 20 right and 30 down on the desktop; around it, black.
     const ProgramPicture window = windowPart(desktop, 20, 30, 800, 600);
     EXPECT_EQ(window.rgb, held->at(8).rgb);
-    EXPECT_LT(meanBrightness(desktop, Region{0, 0, 1024, 30}), 0.01);
-    EXPECT_LT(meanBrightness(desktop, Region{820, 0, 1024, 768}), 0.01);
+    EXPECT_LT(meanBrightness(desktop, Region{0, 0, 1280, 30}), 0.01);
+    EXPECT_LT(meanBrightness(desktop, Region{820, 0, 1280, 1024}), 0.01);
+    EXPECT_LT(meanBrightness(desktop, Region{0, 630, 1280, 1024}), 0.01);
     // Only the frame rate is drawn over the room: the same as with the menu hidden, while the
     // frames around show the menu and the statistics.
     EXPECT_EQ(differingPixels(window, plain->at(8), wholeWindow), 0);
