@@ -30,10 +30,6 @@ esTests+='|LitFloor|LitFloorAttenuation|RampedFloor|MarkerBuffers|MarkerColor|Ma
 
 # The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.
 sanitized="$root/build-fuzz"
-# The leak checker at exit reads a bogus dynamic TLS range of the main thread after the
-# software rasterizer ran with some counts of its own threads (2 to 4; the default follows the
-# cores), and dies. Drawing on the calling thread makes this half the same on any machine.
-export LP_NUM_THREADS=0
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARNWICK_FUZZ=ON -DTARNWICK_BENCHMARKS=OFF -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$sanitized"
@@ -41,8 +37,11 @@ cmake --build "$sanitized"
 # allocator is its own); those tests run in the first build only.
 residentSizeTests="DoesNotGrowMemory|HoldNoMoreHeapNorGlObjects"
 # Graphics drivers keep memory to the end; with their libraries kept loaded the leak checker
-# still sees it referenced.
+# still sees it referenced. The leak checker's record of the driver's dynamic TLS blocks holds
+# bogus ranges (which runs meet depends on the rasterizer's thread count, so on the cores), and
+# reading one at exit kills it: it keeps no such record. That can only add reports, not hide one.
 (cd "$sanitized" &&
-  LD_PRELOAD="$sanitized/tests/libkeep_libraries_loaded.so" ASAN_OPTIONS=verify_asan_link_order=0 \
+  LD_PRELOAD="$sanitized/tests/libkeep_libraries_loaded.so" \
+    ASAN_OPTIONS=verify_asan_link_order=0:intercept_tls_get_addr=0 \
     ctest --output-on-failure -j "$(nproc)" -E "$residentSizeTests" "$@")
 "$root/scripts/fuzz.sh" -b "$sanitized" -t "${TARNWICK_FUZZ_SECONDS:-10}" -j "$(nproc)"
