@@ -11,7 +11,7 @@ linuxBuild="$1"
   dpkg-dev
 
 windowsBuild="$root/build-windows"
-"$root/scripts/build-windows-jpeg.sh" "$windowsBuild/jpeg"
+"$root/scripts/build-jpeg.sh" "$root/cmake/mingw-w64-x86_64.cmake" "$windowsBuild/jpeg"
 cmake -S "$root" -B "$windowsBuild/program" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTARNWICK_WERROR=ON \
   -DTARNWICK_WINDOWS_JPEG="$windowsBuild/jpeg" \

@@ -1,7 +1,7 @@
 // Live GL object counts and the memory log.
 #include "memory_use.h"
 
-#include <malloc.h>
+#include "heap_in_use.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +31,7 @@ void countGlObjectDeleted(GlObjectKind kind) { --counter(kind); }
 
 D3d8MemoryUse d3d8MemoryUse() {
   D3d8MemoryUse use = live;
-  // Small blocks in use plus the large ones the allocator maps on their own.
-  const struct mallinfo2 heap = mallinfo2();
-  use.heapBytes = heap.uordblks + heap.hblkhd;
+  use.heapBytes = heapBytesInUse();
   return use;
 }
 

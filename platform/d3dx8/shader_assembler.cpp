@@ -2,9 +2,10 @@
 // encoding of each checked instruction into tokens.
 #include "shader_assembler.h"
 
-#include <bit>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "shader_lexer.h"
@@ -70,9 +71,12 @@ LiteralResult parseDefinitionValue(const std::string& text, float& value) {
   std::string_view digits = text;
   if (digits.front() == '+') digits.remove_prefix(1);
   if (digits.back() == 'f' || digits.back() == 'F') digits.remove_suffix(1);
-  double wide = 0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
-  if (result.ec != std::errc() || !(std::fabs(wide) <= std::numeric_limits<float>::max())) {
+  // strtod, not from_chars: not every C++ library we build with reads floating point with it.
+  // The text is a checked decimal literal, and the program keeps the C locale's decimal point.
+  const std::string number(digits);
+  errno = 0;
+  const double wide = std::strtod(number.c_str(), nullptr);
+  if (errno == ERANGE || !(std::fabs(wide) <= std::numeric_limits<float>::max())) {
     return LiteralResult::OutOfRange;
   }
   value = static_cast<float>(wide);
@@ -308,7 +312,11 @@ class ShaderAssembler {
     tokens_.push_back(instruction.info->opcode | (instruction.coissued ? D3DSI_COISSUE : 0u));
     if (instruction.info->family == InstructionFamily::Definition) {
       tokens_.push_back(encodeDestination(instruction.destination));
-      for (float value : instruction.definedValues) tokens_.push_back(std::bit_cast<uint32_t>(value));
+      for (float value : instruction.definedValues) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        tokens_.push_back(bits);
+      }
       return;
     }
     if (instruction.hasDestination) tokens_.push_back(encodeDestination(instruction.destination));

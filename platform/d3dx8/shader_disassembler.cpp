@@ -1,8 +1,8 @@
 // Disassembler driven by the instruction table and the register files.
 #include "shader_disassembler.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "shader_opcodes.h"
 #include "shader_operand_rules.h"
@@ -129,7 +129,9 @@ class Disassembler {
     line += " " + name;
     for (int i = 0; i < 4; ++i) {
       char value[32];
-      std::snprintf(value, sizeof value, "%.9g", std::bit_cast<float>(tokens_[position_++]));
+      float number;
+      std::memcpy(&number, &tokens_[position_++], sizeof number);
+      std::snprintf(value, sizeof value, "%.9g", number);
       line += std::string(", ") + value;
     }
     return true;

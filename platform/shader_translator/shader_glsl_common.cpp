@@ -2,7 +2,8 @@
 // modifiers and the arithmetic both shader kinds have.
 #include "shader_glsl.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 std::string glslHeader(const GlslTarget& target) {
   if (!target.es) return "#version 330 core\n";
@@ -13,9 +14,14 @@ std::string glslHeader(const GlslTarget& target) {
 }
 
 std::string glslFloat(float value) {
+  // The fewest digits that read back as the same float (to_chars' promise; not every C++
+  // library we build with has it for floating point).
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) break;
+  }
+  std::string text(buffer);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }

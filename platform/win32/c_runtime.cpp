@@ -9,9 +9,11 @@ unsigned int generatorState = 1;  // the value the run-time starts from without 
 
 }  // namespace
 
-extern "C" void srand(unsigned int seed) noexcept { generatorState = seed; }
+// Declared with the exception specification the C library gives them, which differs between
+// C libraries.
+extern "C" void srand(unsigned int seed) noexcept(noexcept(srand(0u))) { generatorState = seed; }
 
-extern "C" int rand() noexcept {
+extern "C" int rand() noexcept(noexcept(rand())) {
     // The run-time's linear congruential step, modulo 2^32; a draw is bits 16 to 30.
     generatorState = generatorState * 214013u + 2531011u;
     return static_cast<int>((generatorState >> 16) & 0x7FFFu);

@@ -1,5 +1,7 @@
-// MessageBoxA as an SDL message box. Every box is also written to stderr, so a scripted run
-// shows each message; without a display, or when asked to, it answers its default button.
+// MessageBoxA: its buttons, default and Escape answers. Every box is also written to stderr, so
+// a scripted run shows each message; without a display, or when asked to, it answers its
+// default button. The host shows the box (message_box_dialog.h).
+#include "message_box_dialog.h"
 #include "win32_hooks.h"
 #include "window_registry.h"
 
@@ -11,12 +13,7 @@ namespace {
 
 bool autoAnswer = false;
 
-struct Button {
-    int id;
-    const char* text;
-};
-
-std::vector<Button> buttonsOf(UINT type) {
+std::vector<MessageBoxButton> buttonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
         case MB_ABORTRETRYIGNORE:
@@ -35,20 +32,10 @@ size_t defaultIndex(UINT type, size_t count) {
 }
 
 // Escape answers Cancel where there is one; a box with only OK answers OK.
-int escapeAnswer(const std::vector<Button>& buttons) {
-    for (const Button& b : buttons)
+int escapeAnswer(const std::vector<MessageBoxButton>& buttons) {
+    for (const MessageBoxButton& b : buttons)
         if (b.id == IDCANCEL) return IDCANCEL;
     return buttons.size() == 1 ? buttons[0].id : 0;
-}
-
-Uint32 iconFlags(UINT type) {
-    switch (type & MB_ICONMASK) {
-        case MB_ICONHAND: return SDL_MESSAGEBOX_ERROR;
-        case MB_ICONEXCLAMATION: return SDL_MESSAGEBOX_WARNING;
-        case MB_ICONQUESTION:
-        case MB_ICONASTERISK: return SDL_MESSAGEBOX_INFORMATION;
-        default: return 0;
-    }
 }
 
 std::string withoutCarriageReturns(const char* text) {
@@ -63,32 +50,25 @@ std::string withoutCarriageReturns(const char* text) {
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const char* caption = lpCaption ? lpCaption : "Error";  // the platform's default caption
     const char* text = lpText ? lpText : "";
-    std::vector<Button> buttons = buttonsOf(uType);
-    const Button& preset = buttons[defaultIndex(uType, buttons.size())];
+    const std::vector<MessageBoxButton> buttons = buttonsOf(uType);
+    const MessageBoxButton& preset = buttons[defaultIndex(uType, buttons.size())];
     std::fprintf(stderr, "%s: %s\n", caption, withoutCarriageReturns(text).c_str());
 
     if (autoAnswer || withoutDisplay()) {
         std::fprintf(stderr, "  -> %s (answered automatically)\n", preset.text);
         return preset.id;
     }
-    int escape = escapeAnswer(buttons);
-    std::vector<SDL_MessageBoxButtonData> sdlButtons;
-    for (const Button& b : buttons) {
-        Uint32 flags = 0;
-        if (&b == &preset) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (b.id == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        sdlButtons.push_back({flags, b.id, b.text});
-    }
-    SDL_MessageBoxData box = {iconFlags(uType), win32SdlWindow(hWnd), caption, text,
-                              static_cast<int>(sdlButtons.size()), sdlButtons.data(), nullptr};
-    int answer = 0;
+    const int escape = escapeAnswer(buttons);
+    const MessageBoxRequest request = {hWnd, uType, caption, text, buttons, preset.id, escape};
+    const char* failure = nullptr;
+    const int answer = showMessageBoxDialog(request, failure);
     // A display that cannot show the box must not hold the program: take the default.
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
-        std::fprintf(stderr, "  -> %s (no message box: %s)\n", preset.text, SDL_GetError());
+    if (failure) {
+        std::fprintf(stderr, "  -> %s (no message box: %s)\n", preset.text, failure);
         return preset.id;
     }
     // Closed without a button: what Escape would have answered, else the default.
-    if (answer < 0) return escape ? escape : preset.id;
+    if (answer <= 0) return escape ? escape : preset.id;
     return answer;
 }
 

@@ -1,6 +1,7 @@
 // The thread's message queue: posted messages, then input (translated SDL events and injected
 // input), then the quit message; dispatch into window procedures and the default procedure.
 #include "event_translation.h"
+#include "host_turn.h"
 #include "win32_hooks.h"
 #include "window_registry.h"
 
@@ -137,6 +138,8 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         if (wRemoveMsg & PM_REMOVE) quitPosted = false;
         return TRUE;
     }
+    // Nothing waits: the program goes on to its frame, and the host has its turn first.
+    giveHostItsTurn();
     return FALSE;
 }
 

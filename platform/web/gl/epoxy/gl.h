@@ -1,0 +1,38 @@
+// GL in the page: the browser's WebGL 2 as Emscripten's OpenGL ES 3.0, under the name of the
+// header our Direct3D 8 layer includes on the desktop. What only desktop GL has is declared as
+// well, so the layer compiles whole; on WebGL 2 its capability record keeps it off those calls,
+// and one that is reached anyway stops the page with its name (desktop_only_entry_points.cpp).
+#pragma once
+
+#include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
+
+using GLdouble = double;
+
+bool epoxy_has_gl_extension(const char* extension);
+
+// Desktop GL's values (OpenGL 4.6 core profile, its enumerant table) for what ES 3.0 lacks.
+#define GL_POINT 0x1B00
+#define GL_LINE 0x1B01
+#define GL_FILL 0x1B02
+#define GL_POLYGON_OFFSET_POINT 0x2A01
+#define GL_POLYGON_OFFSET_LINE 0x2A02
+#define GL_RGB5 0x8050
+#define GL_BGR 0x80E0
+#define GL_BGRA 0x80E1
+#define GL_DEPTH_COMPONENT32 0x81A7
+#define GL_CLAMP_TO_BORDER 0x812D
+#define GL_UNSIGNED_SHORT_4_4_4_4_REV 0x8365
+#define GL_UNSIGNED_SHORT_1_5_5_5_REV 0x8366
+#define GL_TEXTURE_LOD_BIAS 0x8501
+#define GL_LOWER_LEFT 0x8CA1
+#define GL_TEXTURE_SWIZZLE_RGBA 0x8E46
+#define GL_ZERO_TO_ONE 0x935F
+
+void glPolygonMode(GLenum face, GLenum mode);
+void glClipControl(GLenum origin, GLenum depth);
+void glClearDepth(GLdouble depth);
+void glDepthRange(GLdouble nearValue, GLdouble farValue);
+// WebGL 2 has it (getBufferSubData); ES 3.0's header does not declare it.
+extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
+
