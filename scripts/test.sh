@@ -2,9 +2,10 @@
 # Installs what is missing, builds with warnings as errors, and runs every test headless
 # on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
 # installs the build and builds its packages and runs and checks them (scripts/test-install.sh);
-# builds the Windows program and compares its pictures under Wine with that build's; then builds
-# again with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that
-# build and runs each fuzz target for a few seconds on its corpus.
+# builds the Windows program and compares its pictures under Wine with that build's; builds the
+# page and compares its pictures in headless Chromium; then builds again with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that build and runs each
+# fuzz target for a few seconds on its corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -27,6 +28,7 @@ esTests+='|LitFloor|LitFloorAttenuation|RampedFloor|MarkerBuffers|MarkerColor|Ma
 (cd "$build" && TARNWICK_GL=es3 MESA_GLES_VERSION_OVERRIDE=3.0 \
   ctest --output-on-failure -j "$(nproc)" -R "$esTests" "$@")
 "$root/scripts/test-windows.sh" "$build"
+"$root/scripts/test-web.sh" "$build"
 
 # The fuzz build is the sanitizer build: the same libraries serve the tests and the targets.
 sanitized="$root/build-fuzz"

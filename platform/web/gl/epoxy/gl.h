@@ -1,7 +1,8 @@
 // GL in the page: the browser's WebGL 2 as Emscripten's OpenGL ES 3.0, under the name of the
 // header our Direct3D 8 layer includes on the desktop. What only desktop GL has is declared as
 // well, so the layer compiles whole; on WebGL 2 its capability record keeps it off those calls,
-// and one that is reached anyway stops the page with its name (desktop_only_entry_points.cpp).
+// and one that is reached anyway stops the page with its name (entry_points_webgl_lacks.cpp).
+// context.cpp answers what the loader would be asked.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -9,6 +10,8 @@
 
 using GLdouble = double;
 
+bool epoxy_is_desktop_gl();
+int epoxy_gl_version();  // major * 10 + minor
 bool epoxy_has_gl_extension(const char* extension);
 
 // Desktop GL's values (OpenGL 4.6 core profile, its enumerant table) for what ES 3.0 lacks.

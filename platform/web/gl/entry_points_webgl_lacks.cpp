@@ -1,5 +1,6 @@
-// Desktop GL entry points that WebGL 2 lacks. The two with an ES form take it; the others stop
-// the page with their name, since drawing on without them would draw something else.
+// GL entry points that WebGL 2 lacks: desktop GL's, and buffer mapping (ES 3.0 has it, WebGL 2
+// not). The two with an ES form take it; the others stop the page with their name, since
+// drawing on without them would draw something else.
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -23,3 +24,7 @@ void glClearDepth(GLdouble depth) { glClearDepthf(static_cast<GLfloat>(depth)); 
 void glDepthRange(GLdouble nearValue, GLdouble farValue) {
     glDepthRangef(static_cast<GLfloat>(nearValue), static_cast<GLfloat>(farValue));
 }
+
+void* glMapBufferRange(GLenum, GLintptr, GLsizeiptr, GLbitfield) { missing("glMapBufferRange"); }
+
+GLboolean glUnmapBuffer(GLenum) { missing("glUnmapBuffer"); }
