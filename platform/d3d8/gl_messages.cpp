@@ -2,14 +2,13 @@
 #include "gl_messages.h"
 
 #include <epoxy/gl.h>
-#include <cxxabi.h>
-#include <execinfo.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "d3d8_hooks.h"
+#include "gl_message_callers.h"
 
 namespace {
 
@@ -26,30 +25,6 @@ const char* typeName(GLenum type) {
   }
 }
 
-// The named functions on the way to the call: the driver's message names the GL call, these the
-// layer's code that made it (named where the executable exports its symbols, as the tests do).
-std::string callers() {
-  void* frames[16];
-  const int count = backtrace(frames, 16);
-  char** symbols = backtrace_symbols(frames, count);
-  std::string text;
-  int named = 0;
-  for (int frame = 1; symbols && frame < count && named < 6; ++frame) {
-    // "module(name+offset) [address]"; the driver's own frames have no name.
-    const std::string symbol = symbols[frame];
-    const size_t open = symbol.find('('), plus = symbol.find('+', open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) continue;
-    const std::string mangled = symbol.substr(open + 1, plus - open - 1);
-    int status = 0;
-    char* readable = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-    text += "\n    in " + std::string(status == 0 ? readable : mangled.c_str());
-    std::free(readable);
-    ++named;
-  }
-  std::free(symbols);
-  return text;
-}
-
 void GLAPIENTRY onGlMessage(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
                             const void*) {
   // Notifications tell of normal work (a shader compiled, a buffer placed), not of a fault.
@@ -57,7 +32,7 @@ void GLAPIENTRY onGlMessage(GLenum source, GLenum type, GLuint id, GLenum severi
   // A shader that does not compile is refused with its log by the call that made it.
   if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
   const std::string text = std::string("gl: ") + typeName(type) + " " + std::to_string(id) + ": " + message +
-                           callers();
+                           glMessageCallers();
   std::fprintf(stderr, "%s\n", text.c_str());
   if (messageHandler) messageHandler(text.c_str());
 }

@@ -19,6 +19,8 @@ void glPolygonMode(GLenum, GLenum) { missing("glPolygonMode"); }
 
 void glClipControl(GLenum, GLenum) { missing("glClipControl"); }
 
+void glDebugMessageCallback(GLDEBUGPROC, const void*) { missing("glDebugMessageCallback"); }
+
 void glClearDepth(GLdouble depth) { glClearDepthf(static_cast<GLfloat>(depth)); }
 
 void glDepthRange(GLdouble nearValue, GLdouble farValue) {

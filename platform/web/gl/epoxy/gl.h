@@ -31,11 +31,25 @@ bool epoxy_has_gl_extension(const char* extension);
 #define GL_LOWER_LEFT 0x8CA1
 #define GL_TEXTURE_SWIZZLE_RGBA 0x8E46
 #define GL_ZERO_TO_ONE 0x935F
+#define GL_DEBUG_OUTPUT_SYNCHRONOUS 0x8242
+#define GL_DEBUG_SOURCE_SHADER_COMPILER 0x8248
+#define GL_DEBUG_TYPE_ERROR 0x824C
+#define GL_DEBUG_TYPE_DEPRECATED_BEHAVIOR 0x824D
+#define GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR 0x824E
+#define GL_DEBUG_TYPE_PORTABILITY 0x824F
+#define GL_DEBUG_TYPE_PERFORMANCE 0x8250
+#define GL_DEBUG_SEVERITY_NOTIFICATION 0x826B
+#define GL_DEBUG_OUTPUT 0x92E0
+
+#define GLAPIENTRY GL_APIENTRY
+typedef void(GL_APIENTRY* GLDEBUGPROC)(GLenum source, GLenum type, GLuint id, GLenum severity,
+                                       GLsizei length, const GLchar* message, const void* user);
 
 void glPolygonMode(GLenum face, GLenum mode);
 void glClipControl(GLenum origin, GLenum depth);
 void glClearDepth(GLdouble depth);
 void glDepthRange(GLdouble nearValue, GLdouble farValue);
+void glDebugMessageCallback(GLDEBUGPROC callback, const void* user);
 // WebGL 2 has it (getBufferSubData); ES 3.0's header does not declare it.
 extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
 
