@@ -16,7 +16,8 @@ from pictures import difference, read_bmp  # noqa: E402
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 page = os.environ.get('TARNWICK_PAGE', os.path.join(root, 'build-web', 'program', 'page'))
-linux_program = os.environ.get('TARNWICK_LINUX_PROGRAM', os.path.join(root, 'build-test', 'vost_tarnwick'))
+linux_program = os.path.abspath(
+    os.environ.get('TARNWICK_LINUX_PROGRAM', os.path.join(root, 'build-test', 'vost_tarnwick')))
 
 # Lights stand still at a millionth of a second a frame, so the modes are compared on one view:
 # the menu as it opens, the start view once F1 hid it, then each mode.

@@ -1,7 +1,7 @@
 // The page around the program: checks for WebGL 2, shows the download's progress, passes the
 // deterministic-run flags of the address's query, draws the program's message boxes, offers
-// F12 screenshots as downloads, and with ?report hands the run's outcome and pictures to the
-// test server that serves the page.
+// F12 screenshots as downloads, and with ?report hands the run's outcome, pictures and running
+// time to the test server that serves the page.
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
@@ -12,6 +12,7 @@
   const log = document.getElementById('log');
   let errors = '';
   let reported = false;
+  let started = 0;
 
   function report(outcome) {
     if (!reporting || reported) return;
@@ -148,6 +149,7 @@
       }
     }],
     onRuntimeInitialized: () => {
+      started = performance.now();
       hint.hidden = false;
       setInterval(offerNewScreenshots, 500);
     },
@@ -155,7 +157,8 @@
       statusLine.textContent = 'The program has ended (' + code + '). Reload the page to start again.';
       statusLine.hidden = false;
       hint.hidden = true;
-      report({ exitCode: code, stderr: errors, pictures: picturesOfRun() });
+      report({ exitCode: code, stderr: errors, pictures: picturesOfRun(),
+               seconds: (performance.now() - started) / 1000 });
     },
     onAbort: (what) => fail('The program stopped: ' + what),
   };
