@@ -143,19 +143,6 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   return D3D_OK;
 }
 
-// GL lets the processor run ahead of the drawing without limit (zink's heap then grows by
-// every frame queued), while the platform's drivers queue at most a few frames.
-void Device::limitFramesInFlight() {
-  GLsync& twoBack = presentedFrames[presentCount++ % 2];
-  if (twoBack) {
-    constexpr GLuint64 oneSecond = 1000000000;
-    while (glClientWaitSync(twoBack, GL_SYNC_FLUSH_COMMANDS_BIT, oneSecond) == GL_TIMEOUT_EXPIRED) {
-    }
-    glDeleteSync(twoBack);
-  }
-  twoBack = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-}
-
 std::vector<BYTE> Device::readFrontPicture(GLsizei width, GLsizei height) {
   std::vector<BYTE> rows(static_cast<size_t>(width) * height * 4);
   GLuint framebuffer = targets.frontFramebuffer, renderbuffer = 0;
