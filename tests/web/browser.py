@@ -123,6 +123,7 @@ class Browser:
         target = self.command('Target.createTarget', url='about:blank')['targetId']
         session = self.command('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         self.command('Runtime.enable', session)
+        self.command('Log.enable', session)
         self.command('Page.enable', session)
         navigation = self.command('Page.navigate', session, url=url)
         if navigation.get('errorText'):
@@ -142,6 +143,17 @@ class Browser:
             if event.get('method') == 'Runtime.exceptionThrown':
                 details = event['params']['exceptionDetails']
                 found.append(details.get('exception', {}).get('description') or details.get('text'))
+        return found
+
+    def webgl_errors(self):
+        """The errors WebGL has reported on the pages' contexts so far (the console's "WebGL:"
+        lines: an invalid call draws nothing and says so only there)."""
+        found = []
+        for event in self.events:
+            if event.get('method') == 'Log.entryAdded':
+                text = event['params']['entry'].get('text', '')
+                if text.startswith('WebGL:') or 'GL_INVALID' in text or 'GL ERROR' in text:
+                    found.append(text)
         return found
 
     def close(self):

@@ -77,7 +77,8 @@ class PageTest(unittest.TestCase):
         return self.browser.open(self.server.url + 'index.html?' + urllib.parse.urlencode(pairs))
 
     def outcome(self):
-        """The page's report; a page that reports an error or a JavaScript exception fails."""
+        """The page's report; a page that reports an error, a JavaScript exception or a WebGL
+        error fails."""
         try:
             report = self.server.reports.get(timeout=report_seconds)
         except Exception:
@@ -86,6 +87,7 @@ class PageTest(unittest.TestCase):
         if 'error' in report:
             self.fail('the page failed: %s\n%s' % (report['error'], report.get('stderr', '')))
         self.assertEqual(self.browser.exceptions(), [])
+        self.assertEqual(self.browser.webgl_errors(), [])
         return report
 
     def wait_for_box(self, session):
