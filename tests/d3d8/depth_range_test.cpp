@@ -3,12 +3,12 @@
 // the fixed-function and a translated vertex stage, and right by hand.
 #include <gtest/gtest.h>
 
-#include <d3dx8.h>
 
 #include <cstring>
 #include <ostream>
 #include <string>
 
+#include "assembled_shader.h"
 #include "d3d8_hooks.h"
 #include "device_fixture.h"
 
@@ -21,17 +21,6 @@ struct DepthVertex {
   float x, y, z;
   D3DCOLOR color;
 };
-
-std::vector<DWORD> assemble(const char* text) {
-  ID3DXBuffer* code = nullptr;
-  std::vector<DWORD> tokens;
-  if (SUCCEEDED(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, nullptr)) && code) {
-    const DWORD* first = static_cast<const DWORD*>(code->GetBufferPointer());
-    tokens.assign(first, first + code->GetBufferSize() / sizeof(DWORD));
-  }
-  if (code) code->Release();
-  return tokens;
-}
 
 // A rectangle whose depth runs from zLeft at x = 0 to zRight at x = W.
 void drawSloped(IDirect3DDevice8* device, IDirect3DVertexBuffer8* buffer, float top, float bottom, float zLeft,
@@ -64,7 +53,7 @@ std::vector<uint32_t> drawDepthScene(bool hideClipControl, bool vertexShader) {
   if (vertexShader) {
     const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_D3DCOLOR),
                                  D3DVSD_END()};
-    const std::vector<DWORD> tokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmov oD0, v5\n");
+    const std::vector<DWORD> tokens = assembleShader("vs.1.1\nm4x4 oPos, v0, c0\nmov oD0, v5\n");
     if (tokens.empty() || device->CreateVertexShader(declaration, tokens.data(), &shader, 0) != D3D_OK) return {};
     // The transpose of the screen-space matrix: x 0..W and y 0..H to clip space, z unchanged.
     const float clip[16] = {2 / W, 0, 0, -1, 0, -2 / H, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};

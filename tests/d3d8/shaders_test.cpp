@@ -1,13 +1,13 @@
 // Shaders on the device: token streams the layer cannot run fail their creation, and an
 // assembled pair draws with its constants.
 #include <d3d8_hooks.h>
-#include <d3dx8.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <cstring>
 
+#include "assembled_shader.h"
 #include "device_fixture.h"
 
 namespace {
@@ -53,19 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {D3DVS_VERSION(1, 1), 0x0000FFFF}}),
     [](const ::testing::TestParamInfo<BadShaderCase>& info) { return std::string(info.param.name); });
 
-std::vector<DWORD> assemble(const char* text) {
-  ID3DXBuffer* code = nullptr;
-  ID3DXBuffer* errors = nullptr;
-  std::vector<DWORD> tokens;
-  if (SUCCEEDED(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, &errors)) && code) {
-    const DWORD* first = static_cast<const DWORD*>(code->GetBufferPointer());
-    tokens.assign(first, first + code->GetBufferSize() / sizeof(DWORD));
-  }
-  if (code) code->Release();
-  if (errors) errors->Release();
-  return tokens;
-}
-
 const DWORD halfRedDeclaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_D3DCOLOR),
                                     D3DVSD_END()};
 
@@ -104,8 +91,8 @@ std::vector<uint32_t> drawQuad(DeviceFixture& fixture, DWORD vertexShader, DWORD
 TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
-  const std::vector<DWORD> vertexTokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
-  const std::vector<DWORD> pixelTokens = assemble("ps.1.1\nadd r0, v0, c0\n");
+  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
   ASSERT_FALSE(vertexTokens.empty());
   ASSERT_FALSE(pixelTokens.empty());
   DWORD vertexShader = 0, pixelShader = 0;
@@ -129,8 +116,8 @@ TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
 TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
-  const std::vector<DWORD> vertexTokens = assemble("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
-  const std::vector<DWORD> pixelTokens = assemble("ps.1.1\nadd r0, v0, c0\n");
+  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
   DWORD vertexShader = 0, translated = 0, replaced = 0;
   ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
   ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &translated), D3D_OK);

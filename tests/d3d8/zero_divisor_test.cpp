@@ -3,15 +3,14 @@
 // without ending the process; each case runs in a child process, so a driver fault shows as
 // this case failing. The projective divide by 0 is documented to give 1.0 in x and y; the
 // reflection of a zero normal is undefined, so there only survival is checked.
-#include <d3dx8.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "assembled_shader.h"
 #include "device_fixture.h"
 #include "texture_helpers.h"
 
@@ -26,22 +25,6 @@ struct ZeroDivisorCase {
 };
 
 void PrintTo(const ZeroDivisorCase& c, std::ostream* out) { *out << c.name; }
-
-std::vector<DWORD> assemble(const char* text) {
-  ID3DXBuffer* code = nullptr;
-  ID3DXBuffer* errors = nullptr;
-  std::vector<DWORD> tokens;
-  if (SUCCEEDED(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, &errors)) && code) {
-    const DWORD* first = static_cast<const DWORD*>(code->GetBufferPointer());
-    tokens.assign(first, first + code->GetBufferSize() / sizeof(DWORD));
-  }
-  if (errors) {
-    std::fprintf(stderr, "%s\n", static_cast<const char*>(errors->GetBufferPointer()));
-    errors->Release();
-  }
-  if (code) code->Release();
-  return tokens;
-}
 
 IDirect3DBaseTexture8* makeStageTexture(IDirect3DDevice8* device, bool cube) {
   const DWORD grey[16] = {0x80808080, 0x80808080, 0x80808080, 0x80808080, 0x80808080, 0x80808080,
@@ -64,10 +47,10 @@ IDirect3DBaseTexture8* makeStageTexture(IDirect3DDevice8* device, bool cube) {
 std::vector<uint32_t> drawCase(const ZeroDivisorCase& c) {
   DeviceFixture fixture;
   if (!fixture.ok()) return {};
-  const std::vector<DWORD> vertexTokens = assemble(
+  const std::vector<DWORD> vertexTokens = assembleShader(
       "vs.1.1\nm4x4 oPos, v0, c0\nmov oT0, c4\nmov oT1, c4\nmov oT2, c4\nmov oT3, c4\n"
       "mov oT4, c4\nmov oT5, c4\nmov oT6, c4\nmov oT7, c4\n");
-  const std::vector<DWORD> pixelTokens = assemble(c.program);
+  const std::vector<DWORD> pixelTokens = assembleShader(c.program);
   const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
   DWORD vertexShader = 0, pixelShader = 0;
   if (pixelTokens.empty() || vertexTokens.empty() ||
