@@ -27,16 +27,16 @@ walk_script = ('1 key F1 down\n2 key F1 up\n5 key W down\n40 key W up\n45 mouse 
                '50 button left down\n70 button left up\n')
 help_script = '1 key F1 down\n2 key F1 up\n3 key T down\n4 key T up\n5 key H down\n'
 
+# The last column: the share of pixels with a channel more than 8/255 off that each of the run's
+# pictures may have, its worst measured (the README's table has each picture). SwiftShader places
+# vertices on a 1/16-pixel grid (GL_SUBPIXEL_BITS 4, GL's least), llvmpipe on a finer one, so an
+# edge within a 32nd of a pixel centre covers it in one picture and not in the other; the Linux
+# build with its positions rounded to that grid differs by 0.001 % or less beside the fired lights.
 runs = [
-    ('MenuAndModes', '0.000001', modes_script, 76, [3, 8, 15, 25, 35, 45, 55, 65, 75]),
-    ('WalkAndFiredLights', '0.02', walk_script, 80, [30, 80]),
-    ('HelpAndStatistics', '0.02', help_script, 8, [8]),
+    ('MenuAndModes', '0.000001', modes_script, 76, [3, 8, 15, 25, 35, 45, 55, 65, 75], 0.00032),
+    ('WalkAndFiredLights', '0.02', walk_script, 80, [30, 80], 0.00141),
+    ('HelpAndStatistics', '0.02', help_script, 8, [8], 0.00028),
 ]
-
-# The share of pixels with a channel more than 8/255 off that a picture may have: the worst
-# measured (0.14 % after the walk with fired lights; 0.03 % or less elsewhere, the README's table
-# has each), not yet the Windows comparison's 0.001 %.
-allowed_share_beyond_8 = 0.0015
 
 # Pages report within this; start-up and 80 frames take about 10 s on SwiftShader.
 report_seconds = 180
@@ -111,7 +111,7 @@ class PageTest(unittest.TestCase):
 
 class PicturesMatchTheLinuxBuild(PageTest):
     def test_runs(self):
-        for name, frame_time, script, last_frame, frames in runs:
+        for name, frame_time, script, last_frame, frames, allowed_share_beyond_8 in runs:
             with self.subTest(run=name), tempfile.TemporaryDirectory() as folder:
                 linux = run_linux(folder, frame_time, script, last_frame, frames)
                 self.assertEqual(linux.returncode, 0, linux.stderr.decode())
