@@ -29,7 +29,7 @@ help_script = '1 key F1 down\n2 key F1 up\n3 key T down\n4 key T up\n5 key H dow
 
 # The last column: the share of pixels with a channel more than 8/255 off that each of the run's
 # pictures may have, its worst measured (the README's table has each picture). SwiftShader places
-# vertices on a 1/16-pixel grid (GL_SUBPIXEL_BITS 4, GL's least), llvmpipe on a finer one, so an
+# vertices on a 1/16-pixel grid (GL_SUBPIXEL_BITS 4, GL's least), llvmpipe on a 1/256 one, so an
 # edge within a 32nd of a pixel centre covers it in one picture and not in the other; the Linux
 # build with its positions rounded to that grid differs by 0.001 % or less beside the fired lights.
 runs = [
