@@ -419,8 +419,10 @@ void Device::uploadUniforms() {
     const D3DVIEWPORT8& v = state.viewport;
     const float w = static_cast<float>(v.Width), h = static_cast<float>(v.Height);
     if (p.pixelOffset >= 0) {
-      // Half a pixel, less a 256th (the platform's sub-pixel step, which every driver here
-      // resolves) where edges must stay off pixel centres.
+      // Half a pixel, less a 256th (the platform's sub-pixel step) where edges must stay off
+      // pixel centres: softpipe, the one driver that needs it, resolves it. A driver rounding
+      // to a coarser grid would lose it (SwiftShader's 1/16 does, but breaks ties as the
+      // platform does, so it is never asked to).
       const float shift = glCapabilities.edgesOffPixelCentres ? 1.0f - 2.0f / 256 : 1.0f;
       glUniform2f(p.pixelOffset, shift / w, -shift / h);
     }
