@@ -9,7 +9,7 @@ unsigned int generatorState = 1;  // the value the run-time starts from without 
 
 }  // namespace
 
-// Declared with the exception specification the C library gives them, which differs between
+// Declared noexcept or not as the C library declares them, which differs between
 // C libraries.
 extern "C" void srand(unsigned int seed) noexcept(noexcept(srand(0u))) { generatorState = seed; }
 
