@@ -42,3 +42,15 @@ function(tarnwick_tests area)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen" TIMEOUT 600)
 endfunction()
+
+# Adds the sources of the target's host folder: host/page in the page, host/desktop elsewhere,
+# one file per difference between the two.
+function(tarnwick_host_sources name)
+  if(EMSCRIPTEN)
+    set(host page)
+  else()
+    set(host desktop)
+  endif()
+  file(GLOB hostSources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/${host}/*.cpp)
+  target_sources(${name} PRIVATE ${hostSources})
+endfunction()
