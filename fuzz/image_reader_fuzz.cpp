@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (image.pixels) __builtin_trap();  // a failed read holds no picture
         return 0;
     }
-    // The pixel work is linear in the pixels; large pictures would only slow the search down.
-    if (int64_t(image.width) * image.height > (1 << 20)) return 0;
+    // The pixel work is linear in the pixels; large pictures would only slow the search down
+    // (a 346 x 2056 JPEG took over the second under the sanitizers on a busy machine).
+    if (int64_t(image.width) * image.height > (1 << 18)) return 0;
     buildAndFreeBmpFile(image);
     image.swapToBgr();
     image.flipRows();
