@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer, leak checks)
 # and runs each for a while on its corpus: the committed one under fuzz/corpus/ and seeds
-# written from the shipped data. A crash, leak, sanitizer report or an input slower than one
-# second fails the run; the input is kept under <build>/fuzz-artifacts/.
+# written from the shipped data. A crash, leak, sanitizer report, an input using more than 2 GB
+# or one slower than the time limit (1 second unless -T says otherwise) fails the run; the input
+# is kept under <build>/fuzz-artifacts/.
 #
-#   scripts/fuzz.sh [-t seconds per target] [-b build folder] [-j parallel runs] [target...]
+#   scripts/fuzz.sh [-t seconds per target] [-T seconds per input] [-b build folder]
+#                   [-j parallel runs] [target...]
 #
 # Targets: config ase image_bmp image_tga image_jpeg decoder_bmp decoder_tga decoder_jpeg
 # decoder_dds assembler translator (all by default). New inputs go to <build>/fuzz-corpus/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=10
+inputSeconds=1
 build="$root/build-fuzz"
 parallel=1
-while getopts "t:b:j:" option; do
+while getopts "t:T:b:j:" option; do
   case "$option" in
     t) seconds="$OPTARG" ;;
+    T) inputSeconds="$OPTARG" ;;
     b) build="$(realpath -m "$OPTARG")" ;;
     j) parallel="$OPTARG" ;;
     *) exit 2 ;;
@@ -58,7 +62,7 @@ runTarget() {
   [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
   local folders=("$corpus" "$seeds/$(seedsOf "$target")")
   [ -d "$committed" ] && folders+=("$committed")
-  if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout="$inputSeconds" -rss_limit_mb=2048 \
        -max_len="$(maxLengthOf "$target")" -print_final_stats=1 "${dictionary[@]}" \
        -artifact_prefix="$build/fuzz-artifacts/$target-" "${folders[@]}" \
        >"$build/fuzz-logs/$target.log" 2>&1; then
@@ -71,5 +75,5 @@ runTarget() {
   fi
 }
 export -f runTarget seedsOf maxLengthOf
-export root build seeds seconds
+export root build seeds seconds inputSeconds
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'runTarget {}'

@@ -46,4 +46,7 @@ residentSizeTests="DoesNotGrowMemory|HoldNoMoreHeapNorGlObjects"
   LD_PRELOAD="$sanitized/tests/libkeep_libraries_loaded.so" \
     ASAN_OPTIONS=verify_asan_link_order=0:intercept_tls_get_addr=0 \
     ctest --output-on-failure -j "$(nproc)" -E "$residentSizeTests" "$@")
-"$root/scripts/fuzz.sh" -b "$sanitized" -t "${TARNWICK_FUZZ_SECONDS:-10}" -j "$(nproc)"
+# A short run that fails on findings, not on the machine's speed: the slowest picture the readers
+# take costs under a second under the sanitizers, so 30 s per input catches a hang on any machine;
+# the long runs by hand keep fuzz.sh's 1-second limit, where a slow input is worth a look.
+"$root/scripts/fuzz.sh" -b "$sanitized" -t "${TARNWICK_FUZZ_SECONDS:-10}" -T 30 -j "$(nproc)"
