@@ -54,3 +54,13 @@ function(tarnwick_host_sources name)
   file(GLOB hostSources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/${host}/*.cpp)
   target_sources(${name} PRIVATE ${hostSources})
 endfunction()
+
+# tarnwick_without_gcc_warning(<warning> <files>...)
+# Turns one warning off for the named files of the calling folder, for g++ only: at -O3 g++ 12
+# warns inside the standard library on code of ours that is correct. Each call names the
+# compiler's fault; every other file keeps the warning.
+function(tarnwick_without_gcc_warning warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  endif()
+endfunction()
