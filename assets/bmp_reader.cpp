@@ -45,7 +45,7 @@ bool Image::loadBmp(const char* path) {
     const int bits = readLe16(info + 14);
     const uint32_t coloursUsed = readLe32(info + 32);
     // Top-down files (negative height) are not supported.
-    if (fileWidth <= 0 || fileHeight <= 0) return false;
+    if (!acceptableSize(fileWidth, fileHeight)) return false;
     const int64_t rowBytes = paddedRowBytes(fileWidth, bits);
 
     if (bits == 1 || bits == 4 || bits == 8) {
@@ -78,7 +78,6 @@ bool Image::loadBmp(const char* path) {
 
     if (bits != 24 && bits != 32) return false;
     const int bytes = bits / 8;
-    if (fileHeight > maxImageBytes / rowBytes) return false;
     uint8_t* block = readRowBlock(input, rowBytes, fileHeight);
     if (!block) return false;
     const int64_t packedRowBytes = int64_t(fileWidth) * bytes;

@@ -37,13 +37,15 @@ bool Image::create(int32_t newWidth, int32_t newHeight, int32_t newBytesPerPixel
     return true;
 }
 
+bool Image::acceptableSize(int64_t width, int64_t height) {
+    // Each edge is checked first so the product cannot overflow.
+    return width > 0 && height > 0 && width <= maxImageEdge && height <= maxImageEdge &&
+           width * height <= maxImageArea;
+}
+
 uint8_t* Image::allocatePixels(int64_t width, int64_t height, int64_t bytesPerPixel) {
-    if (width <= 0 || height <= 0 || bytesPerPixel <= 0) return nullptr;
-    // Each factor is checked first so the product cannot overflow.
-    if (width > maxImageBytes || height > maxImageBytes || bytesPerPixel > 4) return nullptr;
-    int64_t bytes = width * height * bytesPerPixel;
-    if (bytes > maxImageBytes) return nullptr;
-    return new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
+    if (!acceptableSize(width, height) || bytesPerPixel <= 0 || bytesPerPixel > 4) return nullptr;
+    return new (std::nothrow) uint8_t[static_cast<size_t>(width * height * bytesPerPixel)];
 }
 
 bool Image::loadFile(const char* path) {

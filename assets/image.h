@@ -20,6 +20,9 @@ public:
     // Replaces the pixels by width x height zeroed pixels of bytesPerPixel bytes, red first;
     // false (and the image empty) when the size is not allowed or memory runs out.
     bool create(int32_t newWidth, int32_t newHeight, int32_t newBytesPerPixel);
+    // Whether a picture of this size may be held: positive, within maxImageEdge and
+    // maxImageArea. The readers check it on the header, before any pixel is read.
+    static bool acceptableSize(int64_t width, int64_t height);
 
     void flipRows();
     void swapToBgr();
@@ -51,14 +54,13 @@ private:
     // Takes over a buffer the readers filled.
     void adopt(uint8_t* filled, int32_t newWidth, int32_t newHeight, int32_t newBytesPerPixel,
                bool newBgrOrder);
-    // A buffer of width * height * bytesPerPixel bytes, or null when that is not positive,
-    // exceeds maxImageBytes or memory runs out.
+    // A buffer of width * height * bytesPerPixel bytes, or null when the size is not
+    // acceptable, bytesPerPixel is not 1 to 4 or memory runs out.
     static uint8_t* allocatePixels(int64_t width, int64_t height, int64_t bytesPerPixel);
 };
 
-// Upper bound on the bytes a reader allocates for a picture, checked before allocating, so a
-// broken header cannot ask for gigabytes.
-constexpr int64_t maxImageBytes = int64_t(1) << 28;
-// Longest edge a reader takes from a header it cannot check against the data (JPEG): no
-// texture of the devices we run on is longer.
+// What a picture may cost: no texture of the devices we run on has a longer edge, and 16
+// megapixels (a 4096 x 4096 texture) is 256 times the largest picture the program loads. A small
+// broken or crafted file must not ask for more.
 constexpr int32_t maxImageEdge = 16384;
+constexpr int64_t maxImageArea = int64_t(1) << 24;

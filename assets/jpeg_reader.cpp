@@ -34,10 +34,9 @@ bool decode(FILE* file, Decoded& out) {
     jpeg_CreateDecompress(&decoder, 62, sizeof decoder);
     jpeg_stdio_src(&decoder, file);
     jpeg_read_header(&decoder, TRUE);
-    // The header alone sizes the picture, so a small broken file must not ask for a picture
-    // no texture can take (the library's own buffers grow with the picture too).
-    if (decoder.image_width > maxImageEdge || decoder.image_height > maxImageEdge ||
-        int64_t(decoder.image_width) * decoder.image_height * decoder.num_components > maxImageBytes) {
+    // The header alone sizes the picture, and a few bytes of data can fill any size, so the
+    // size is checked before decompression (the library's own buffers grow with it too).
+    if (!Image::acceptableSize(decoder.image_width, decoder.image_height)) {
         jpeg_destroy_decompress(&decoder);
         return false;
     }

@@ -11,9 +11,11 @@ enum class SourceFormat { R8G8B8, X8R8G8B8, A8R8G8B8, X1R5G5B5, A1R5G5B5, P8, L8
 
 enum class SourceFileKind { Bmp, Jpg, Tga, Dds };
 
-// Declared sizes beyond these are refused before anything is allocated.
+// Declared sizes beyond these are refused before any pixel is decoded: no driver we run holds a
+// longer texture edge, and 16 megapixels (a 4096 x 4096 texture, 64 MB decoded) is 256 times the
+// largest picture the program loads. A small file must not cost more than such a texture.
 constexpr uint32_t maxImageDimension = 16384;
-constexpr uint64_t maxImagePixels = uint64_t(1) << 26;
+constexpr uint64_t maxImagePixels = uint64_t(1) << 24;
 
 struct DecodedImage {
   uint32_t width = 0;

@@ -145,6 +145,10 @@ TEST(BmpReader, RejectsWhatItDoesNotRead) {
         {"palette larger than 8 bits address", bmpFile(2, 2, 8, rows, grayPalette(256), 300)},
         {"rows larger than the file", bmpFile(30000, 30000, 24, rows)},
         {"huge width", bmpFile(0x7FFFFFFF, 0x7FFFFFFF, 1, rows, grayPalette(2))},
+        // Every row present: only the bound refuses it.
+        {"more pixels than a texture may hold",
+         bmpFile(4096, 4097, 1, Bytes(size_t(4096 / 8) * 4097), grayPalette(2))},
+        {"an edge longer than a texture's", bmpFile(16385, 1, 1, Bytes(2052), grayPalette(2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +214,14 @@ TEST(TgaReader, RunLengthRowsAreReversedToo) {
     EXPECT_EQ(heldPixels(image), Bytes({2, 2, 2, 1, 1, 1}));
 }
 
+// Run-length packets of 128 grey pixels (the last one shorter) for a 24-bit TGA of `pixels`.
+Bytes everyPixelInRuns(int64_t pixels) {
+    Bytes packets;
+    for (int64_t left = pixels; left > 0; left -= 128)
+        packets.insert(packets.end(), {uint8_t(0x80 + (left < 128 ? left : 128) - 1), 90, 90, 90});
+    return packets;
+}
+
 TEST(TgaReader, RejectsWhatItDoesNotRead) {
     TempFolder folder;
     const Bytes data = counting(64);
@@ -225,6 +237,9 @@ TEST(TgaReader, RejectsWhatItDoesNotRead) {
         {"zero height", tgaFile(2, 2, 0, 24, data)},
         {"pixels larger than the file", tgaFile(2, 65535, 65535, 32, data)},
         {"run-length larger than the file can hold", tgaFile(10, 65535, 65535, 32, data)},
+        // Every pixel present: only the bound refuses them.
+        {"more pixels than a texture may hold", tgaFile(10, 4096, 4097, 24, everyPixelInRuns(4096 * 4097))},
+        {"an edge longer than a texture's", tgaFile(10, 16385, 1, 24, everyPixelInRuns(16385))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +309,31 @@ TEST(JpegReader, PicturesWiderOrTallerThanAnyTextureAreRefused) {
     }
 }
 
+TEST(JpegReader, TheHeaderSizeIsCheckedBeforeAnyPixelIsDecoded) {
+    // An 8 x 8 file claiming another size: the library fills what the data lacks, so without
+    // the check a few bytes would make a picture of any size.
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        bool loads;
+    };
+    const Case cases[] = {{"the most pixels a texture may hold", 4096, 4096, true},
+                          {"one row more", 4096, 4097, false},
+                          {"the longest edge with the most pixels", 16384, 1024, true},
+                          {"the longest edge with one row more", 16384, 1025, false},
+                          {"a 57-megapixel picture from 180 bytes", 10074, 5633, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = withJpegFrameSize(jpegFile(8, 8, 1, Bytes(64, 90)), c.width, c.height);
+        Image image;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(image.loadJpeg(folder.write("claims.jpg", file).c_str()), c.loads);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image.width, c.loads ? c.width : 0);
+    }
+}
+
 long peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -302,9 +342,9 @@ long peakResidentKilobytes() {
 
 TEST(JpegReader, DataEndingAfterTheHeaderStopsTheReadAtOnce) {
     TempFolder folder;
-    // An 8 x 8 file whose header claims the largest picture the limits allow (256 MB), cut
+    // An 8 x 8 file whose header claims the largest picture the limits allow (16 MB), cut
     // where its scan ends: filling the picture in would touch all of it.
-    Bytes file = withJpegFrameSize(jpegFile(8, 8, 1, Bytes(64, 90)), 16384, 16384);
+    Bytes file = withJpegFrameSize(jpegFile(8, 8, 1, Bytes(64, 90)), 16384, 1024);
     file.resize(file.size() - 2);  // no end marker
     const std::string path = folder.write("claims.jpg", file);
     const long before = peakResidentKilobytes();
@@ -312,7 +352,7 @@ TEST(JpegReader, DataEndingAfterTheHeaderStopsTheReadAtOnce) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(image.loadJpeg(path.c_str()));
     const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+    EXPECT_LT(peakResidentKilobytes() - before, 8 * 1024);
     EXPECT_NE(messages.find("Premature end of JPEG file"), std::string::npos) << messages;
 }
 

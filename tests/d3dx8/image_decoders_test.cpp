@@ -284,6 +284,18 @@ Bytes dds24() { return ddsFile(3, 2, 24, false, {patternPicture(3, 2)}); }
 Bytes jpegWithSize(uint16_t width, uint16_t height) {
   return withJpegFrameSize(jpegFile(patternPicture(8, 8), false), width, height);
 }
+// Files holding every pixel of their size, so that only the size bound refuses them.
+Bytes tgaRunsOfSize(uint16_t width, uint16_t height) {
+  Bytes file = tgaFile(patternPicture(1, 1), 24, false, true);
+  putU16(file, 12, width);
+  putU16(file, 14, height);
+  for (uint64_t left = uint64_t(width) * height - 1; left > 0; left -= left < 128 ? left : 128)
+    file.insert(file.end(), {uint8_t(0x80 + (left < 128 ? left : 128) - 1), 1, 2, 3});
+  return file;
+}
+Bytes bmp1OfSize(uint32_t width, uint32_t height) {
+  return bmpPaletteFile(width, height, 1, {0x000000, 0xFFFFFF}, Bytes(size_t(width) * height), 2);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusesBadFiles,
@@ -296,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"BmpHugeSize", [] { return patched(patched(bmp24(), 18, 1u << 30), 22, 4); }},
         RejectCase{"BmpLargeSizeShortData",
                    [] { return patched(patched(bmp24(), 18, 4000), 22, 4000); }},
+        RejectCase{"BmpMorePixelsThanATexture", [] { return bmp1OfSize(4096, 4097); }},
+        RejectCase{"BmpEdgeLongerThanATexture", [] { return bmp1OfSize(16385, 1); }},
         RejectCase{"BmpCompressed", [] { return patched(bmp24(), 30, 1); }},
         RejectCase{"Bmp16Bits", [] { return patched16(bmp24(), 28, 16); }},
         RejectCase{"BmpPixelOffsetPastEnd", [] { return patched(bmp24(), 10, 0xFFFFFFF0u); }},
@@ -322,6 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                      putU16(f, 14, 4096);
                      return f;
                    }},
+        RejectCase{"TgaMorePixelsThanATexture", [] { return tgaRunsOfSize(4096, 4097); }},
+        RejectCase{"TgaEdgeLongerThanATexture", [] { return tgaRunsOfSize(16385, 1); }},
         RejectCase{"DdsBadMagic", [] { Bytes f = dds24(); f[3] = 'X'; return f; }},
         RejectCase{"DdsBadHeaderSize", [] { return patched(dds24(), 4, 100); }},
         RejectCase{"DdsCompressed", [] { return patched(patched(dds24(), 80, 0x4), 84, 0x31545844); }},
@@ -337,6 +353,9 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         RejectCase{"DdsVolume", [] { return patched(dds24(), 112, 0x200000); }},
         RejectCase{"JpegHugeSize", [] { return jpegWithSize(60000, 60000); }},
+        // The library fills in what the data lacks: without the bound these would decode.
+        RejectCase{"JpegMorePixelsThanATexture", [] { return jpegWithSize(4096, 4097); }},
+        RejectCase{"JpegEdgeLongerThanATexture", [] { return jpegWithSize(16385, 8); }},
         RejectCase{"JpegZeroSize", [] { return jpegWithSize(0, 8); }},
         RejectCase{"JpegNoFrame", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xD9}; }}),
     [](const testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
@@ -348,14 +367,30 @@ long peakResidentKilobytes() {
 }
 
 TEST(JpegDecoder, DataEndingAfterTheHeaderCostsNoMoreThanTheHeader) {
-  // An 8 x 8 file whose header claims the most pixels the limits allow (256 MB decoded),
+  // An 8 x 8 file whose header claims the most pixels the limits allow (64 MB decoded),
   // without its end marker: the data ends in the first row.
-  Bytes file = withJpegFrameSize(jpegFile(patternPicture(8, 8), true), 16384, 4096);
+  Bytes file = withJpegFrameSize(jpegFile(patternPicture(8, 8), true), 4096, 4096);
   file.resize(file.size() - 2);
   const long before = peakResidentKilobytes();
   DecodedImage image;
   EXPECT_FALSE(decodeImageFile(file.data(), file.size(), image));
-  EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+  EXPECT_LT(peakResidentKilobytes() - before, 16 * 1024);
+}
+
+TEST(Decoders, TakePicturesUpToTheLargestTexture) {
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {{"jpeg, most pixels", jpegWithSize(4096, 4096)},
+               {"jpeg, longest edge", jpegWithSize(16384, 1024)},
+               {"bmp, most pixels", bmp1OfSize(4096, 4096)},
+               {"tga, longest edge", tgaRunsOfSize(16384, 1024)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage image;
+    EXPECT_TRUE(decodeImageFile(c.file.data(), c.file.size(), image));
+    EXPECT_EQ(uint64_t(image.width) * image.height, uint64_t(1) << 24);
+  }
 }
 
 TEST(Decoders, EveryTruncationOfAValidFileIsRefused) {
