@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test headless
+# Installs what is missing, makes the Release build with warnings as errors, and runs every test headless
 # on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
 # installs the build and builds its packages and runs and checks them (scripts/test-install.sh);
 # builds the Windows program and compares its pictures under Wine with that build's; builds the
@@ -12,7 +12,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
 
 build="$root/build-test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
+# The build a user makes ("Installing"), so its warnings fail here too; the install test installs it.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 "$root/scripts/test-drivers.sh" "$build"
