@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, makes the Release build with warnings as errors, and runs every test headless
-# on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
+# Installs what is missing, makes the Release build with warnings as errors, and runs every test
+# headless on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
 # installs the build and builds its packages and runs and checks them (scripts/test-install.sh);
 # builds the Windows program and compares its pictures under Wine with that build's; builds the
 # page and compares its pictures in headless Chromium; then builds again with clang,
