@@ -63,7 +63,7 @@ bool Image::loadTga(const char* path) {
         bytes = depth == 24 || depth == 32 ? depth / 8 : 0;
     else
         bytes = depth == 16 ? 3 : depth == 24 || depth == 32 ? depth / 8 : 0;
-    if (bytes == 0 || !acceptableSize(fileWidth, fileHeight)) return false;
+    if (bytes == 0) return false;
     const int64_t pixelCount = int64_t(fileWidth) * fileHeight;
     // The fewest file bytes that can hold the picture, checked before allocating: a run-length
     // packet yields at most 128 pixels from 1 + bytes file bytes.

@@ -322,6 +322,7 @@ TEST(JpegReader, TheHeaderSizeIsCheckedBeforeAnyPixelIsDecoded) {
                           {"one row more", 4096, 4097, false},
                           {"the longest edge with the most pixels", 16384, 1024, true},
                           {"the longest edge with one row more", 16384, 1025, false},
+                          {"the longest edge upright", 1024, 16384, true},
                           {"a 57-megapixel picture from 180 bytes", 10074, 5633, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
