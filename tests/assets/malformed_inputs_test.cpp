@@ -12,6 +12,7 @@
 #include "asset_fixtures.h"
 #include "assets/text_writer.h"
 #include "core/device_globals.h"
+#include "jpeg_frame_size.h"
 #include "program_device_suite.h"
 
 namespace {
@@ -184,6 +185,10 @@ const SceneTextureCase sceneTextureCases[] = {
     {"DiffuseMapOfNegativeWidth", "wall.bmp", {{"wall.bmp", plainBmp(-4, 4)}}, false,
      "Nenájdený súbor: %swall.bmp"},
     {"DiffuseJpegOfJunk", "wall.jpg", {{"wall.jpg", junkBytes(2000, "\xFF\xD8")}}, false,
+     "Nenájdený súbor: %swall.jpg"},
+    // 57 megapixels claimed by a few hundred bytes, which the JPEG library would fill in.
+    {"DiffuseJpegBeyondWhatATextureMayCost", "wall.jpg",
+     {{"wall.jpg", withJpegFrameSize(jpegFile(8, 8, 3, Bytes(192, 9)), 10074, 5633)}}, false,
      "Nenájdený súbor: %swall.jpg"},
     {"EmptyDiffuseTga", "wall.tga", {{"wall.tga", {}}}, false, "Nenájdený súbor: %swall.tga"},
     // A broken companion is passed over like a missing one.
