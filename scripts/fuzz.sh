@@ -62,8 +62,9 @@ runTarget() {
   [ -f "$root/fuzz/$target.dict" ] && dictionary=(-dict="$root/fuzz/$target.dict")
   local folders=("$corpus" "$seeds/$(seedsOf "$target")")
   [ -d "$committed" ] && folders+=("$committed")
-  if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout="$inputSeconds" -rss_limit_mb=2048 \
-       -max_len="$(maxLengthOf "$target")" -print_final_stats=1 "${dictionary[@]}" \
+  if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout="$inputSeconds" \
+       -rss_limit_mb=2048 -max_len="$(maxLengthOf "$target")" -print_final_stats=1 \
+       "${dictionary[@]}" \
        -artifact_prefix="$build/fuzz-artifacts/$target-" "${folders[@]}" \
        >"$build/fuzz-logs/$target.log" 2>&1; then
     echo "fuzz $target: $(grep -E '^stat::number_of_executed_units' "$build/fuzz-logs/$target.log" |

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, makes the Release build with warnings as errors, and runs every test
-# headless on Mesa's software renderer; runs the device tests and a few pictures on other GL drivers;
-# installs the build and builds its packages and runs and checks them (scripts/test-install.sh);
-# builds the Windows program and compares its pictures under Wine with that build's; builds the
-# page and compares its pictures in headless Chromium; then builds again with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that build and runs each
-# fuzz target for a few seconds on its corpus.
+# headless on Mesa's software renderer; runs the device tests and a few pictures on other GL
+# drivers; installs the build and builds its packages and runs and checks them
+# (scripts/test-install.sh); builds the Windows program and compares its pictures under Wine with
+# that build's; builds the page and compares its pictures in headless Chromium; then builds again
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that build and
+# runs each fuzz target for a few seconds on its corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -48,6 +48,6 @@ residentSizeTests="DoesNotGrowMemory|HoldNoMoreHeapNorGlObjects"
     ASAN_OPTIONS=verify_asan_link_order=0:intercept_tls_get_addr=0 \
     ctest --output-on-failure -j "$(nproc)" -E "$residentSizeTests" "$@")
 # A short run that fails on findings, not on the machine's speed: the slowest picture the readers
-# take costs under a second under the sanitizers, so 30 s per input catches a hang on any machine;
+# take costs about a second under the sanitizers, so 30 s per input catches a hang on any machine;
 # the long runs by hand keep fuzz.sh's 1-second limit, where a slow input is worth a look.
 "$root/scripts/fuzz.sh" -b "$sanitized" -t "${TARNWICK_FUZZ_SECONDS:-10}" -T 30 -j "$(nproc)"
