@@ -12,7 +12,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
 
 build="$root/build-test"
-# The build a user makes ("Installing"), so its warnings fail here too; the install test installs it.
+# The build a user makes ("Installing"), so its warnings fail here too; the install test
+# installs it.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
