@@ -12,6 +12,10 @@ extern Application* application;
 
 constexpr const char* windowTitle = "Vost_Tarnwick";
 
+// A window, device or scene that cannot be built ends the program with this code, so a script
+// or a launcher can tell it from a normal end (0); 2 stays for a bad flag.
+constexpr int startupFailureExitCode = 1;
+
 // Builds window, device and Application; on failure everything built is torn down and a
 // message has been shown. The seed goes to the Application's start.
 bool createAppWindow(const char* title, int width, int height, int colorBits, bool fullscreenWanted,

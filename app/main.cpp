@@ -25,6 +25,6 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     if (readStartupConfig()) askFullscreenQuestion();
     if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits, fullscreen,
                          controls.randomSeed()))
-        return 0;
+        return startupFailureExitCode;
     return runMessageLoop(controls);
 }

@@ -40,7 +40,7 @@ int runMessageLoop(const LoopControls& controls) {
             fullscreen = !fullscreen;
             if (!createAppWindow(windowTitle, configWidth, configHeight, configColorBits,
                                  fullscreen, controls.randomSeed()))
-                return 0;
+                return startupFailureExitCode;
         }
     }
     deleteApplication();

@@ -69,8 +69,10 @@ cmp -s "$scratch/in-tree.png" "$scratch/beside-run/shot.png" ||
 alone="$scratch/alone"
 mkdir -p "$alone/bin" "$scratch/alone-run"
 cp "$prefix/bin/vost_tarnwick" "$alone/bin/"
+code=0
 (cd "$scratch/alone-run" && "$alone/bin/vost_tarnwick" --frames 1 2>"$scratch/alone.errors" >/dev/null) ||
-  fail "without data the program did not end with 0"
+  code=$?
+[ "$code" = 1 ] || fail "without data the program ended with $code, not the start-up failure's 1"
 grep -q "Nenájdený súbor: data/font.bmp" "$scratch/alone.errors" ||
   fail "without data no message named data/font.bmp: $(cat "$scratch/alone.errors")"
 
@@ -78,8 +80,10 @@ grep -q "Nenájdený súbor: data/font.bmp" "$scratch/alone.errors" ||
 mkdir "$scratch/own-data-run"
 cp -r "$prefix/share/vost_tarnwick/data" "$prefix/share/vost_tarnwick/Shaders" "$scratch/own-data-run/"
 rm "$scratch/own-data-run/data/font.bmp"
+code=0
 (cd "$scratch/own-data-run" && "$prefix/bin/vost_tarnwick" --frames 1 2>"$scratch/own-data.errors" >/dev/null) ||
-  fail "with broken data in the working directory the program did not end with 0"
+  code=$?
+[ "$code" = 1 ] || fail "with broken data in the working directory the program ended with $code, not 1"
 grep -q "Nenájdený súbor: data/font.bmp" "$scratch/own-data.errors" ||
   fail "the working directory's data was not read first: $(cat "$scratch/own-data.errors")"
 

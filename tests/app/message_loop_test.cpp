@@ -10,6 +10,7 @@
 #include "core/input_state.h"
 #include "core/startup_config.h"
 
+#include "d3d8_hooks.h"
 #include "win32_hooks.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,27 @@ TEST_F(MessageLoop, F4RebuildsTheWindowInTheOtherMode) {
     EXPECT_EQ(runLoop(), 0);
     EXPECT_TRUE(fullscreen);
     EXPECT_EQ(win32SdlWindow(first), nullptr);
+}
+
+// After the first frame: F4, with the Direct3D object refused from then on.
+void switchIntoARefusedRebuild(int frame) {
+    if (frame == 1) {
+        win32InjectKey(VK_F4, true);
+        d3d8RefuseDirect3DCreation(true);
+    }
+    afterRunFrame(frame);
+}
+
+TEST_F(MessageLoop, AnF4RebuildThatFailsEndsWithTheStartUpFailureCode) {
+    ASSERT_TRUE(openWindow());
+    endAfterFrame(5);
+    ::testing::internal::CaptureStderr();
+    const int exitCode = runMessageLoop(LoopControls{fixedSeed, switchIntoARefusedRebuild, beforeRunFrame});
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    d3d8RefuseDirect3DCreation(false);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(written.find("Couldn't initialize Direct3D"), std::string::npos) << written;
+    EXPECT_EQ(application, nullptr);
 }
 
 std::vector<float> frameTimesSeen;

@@ -1,5 +1,6 @@
 // The real program on broken data, bad flags and a lost device: each ends with the message
-// the user must see (message boxes also go to stderr) and a clean exit.
+// the user must see (message boxes also go to stderr) and an exit code that tells a failed
+// start (1) and a bad flag (2) from a normal end (0).
 #include "program_run.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST_P(ProgramOnBrokenData, ShowsTheStepsMessageThenTheSceneMessageAndEnds) {
     else
         ASSERT_EQ(std::remove(folder.file(c.file).c_str()), 0) << c.file;
     const ProgramRun run = runProgram(folder.path(), "--frames 3");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     const size_t own = run.errors.find(c.message);
     const size_t scene = run.errors.find("ERROR: Couldn't initialize scene.");
     ASSERT_NE(own, std::string::npos) << run.errors;
@@ -69,7 +70,7 @@ TEST(ProgramOnBrokenFont, AMissingFontEndsTheStartUpBeforeAnyShaderIsRead) {
     ASSERT_EQ(std::remove(folder.file("data/font.bmp").c_str()), 0);
     ASSERT_EQ(std::remove(folder.file("Shaders/Vost_Tarnwick/vs11_one_light.txt").c_str()), 0);
     const ProgramRun run = runProgram(folder.path(), "--frames 3");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     const size_t font = run.errors.find("Nenájdený súbor: data/font.bmp");
     const size_t scene = run.errors.find("ERROR: Couldn't initialize scene.");
     ASSERT_NE(font, std::string::npos) << run.errors;
@@ -104,7 +105,7 @@ TEST(ProgramDevice, ADriverWithoutGl33CoreIsNamedWhenTheDeviceIsCreated) {
     setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
     const ProgramRun run = runProgram(TARNWICK_SOURCE_DIR, "--frames 3");
     unsetenv("MESA_GL_VERSION_OVERRIDE");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     const size_t missing = run.errors.find("d3d8: CreateDevice: the GL driver gives no OpenGL 3.3 core context");
     const size_t program = run.errors.find("Error: Couldn't create Direct3D device interface.");
     ASSERT_NE(missing, std::string::npos) << run.errors;

@@ -96,7 +96,8 @@ TEST_P(ProgramOnMalformedData, GoesOnOrEndsWithTheStartUpFailure) {
     copyShippedData(folder);
     folder.write(c.file, c.content);
     const ProgramRun run = runProgram(folder.path(), "--frame-time 0.02 --frames 3");
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    // A start that fails is not a normal end.
+    EXPECT_EQ(run.exitCode, c.message ? 1 : 0) << run.errors;
     const size_t failure = run.errors.find(c.failure);
     if (!c.message) {
         EXPECT_EQ(failure, std::string::npos) << run.errors;

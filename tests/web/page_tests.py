@@ -176,7 +176,8 @@ class MessageBoxesInThePage(PageTest):
         self.assertEqual(scene['text'], "Couldn't initialize scene.")
         self.click(session, 'OK')
         report = self.outcome()
-        self.assertEqual(report['exitCode'], 0)
+        # A start that fails is not a normal end.
+        self.assertEqual(report['exitCode'], 1)
 
 
 class WithoutWebGl2(unittest.TestCase):
