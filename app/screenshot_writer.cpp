@@ -99,18 +99,34 @@ FILE* createScreenshotFile(const char* folder, std::string& path) {
     return nullptr;
 }
 
+namespace {
+
+// The frame goes on, but the user must learn that F12 wrote nothing, and why.
+void reportUnwritten(const std::string& path, const char* reason) {
+    std::fprintf(stderr, "screenshot: %s not written: %s\n", path.c_str(), reason);
+}
+
+}  // namespace
+
 bool saveScreenshot(const char* folder, uint32_t width, uint32_t height, const uint8_t* rows) {
     std::string path;
     FILE* file = createScreenshotFile(folder, path);
-    if (!file) return false;
+    if (!file) {
+        reportUnwritten(path, errno == EEXIST ? "screen000.bmp to screen998.bmp all exist"
+                                              : std::strerror(errno));
+        return false;
+    }
     uint8_t headers[bmpHeadersSize];
     writeBmpHeaders(headers, width, height);
     const size_t imageSize = static_cast<size_t>(bmpRowSize(width)) * height;
     bool written = std::fwrite(headers, 1, sizeof headers, file) == sizeof headers &&
                    std::fwrite(rows, 1, imageSize, file) == imageSize;
+    int writeError = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
     if (written && closed) return true;
+    if (!writeError) writeError = errno;
     std::remove(path.c_str());
+    reportUnwritten(path, std::strerror(writeError));
     return false;
 }
 

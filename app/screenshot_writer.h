@@ -26,10 +26,11 @@ void packBottomUpRows(const uint8_t* bits, int pitch, uint32_t width, uint32_t h
 FILE* createScreenshotFile(const char* folder, std::string& path);
 
 // Headers and bottom-up rows (bmpRowSize(width) apart) into the next free file in `folder`.
-// False when nothing was written; a file whose write or close fails is removed, so no cut-off
-// picture keeps a name.
+// False when nothing was written, and then one line on stderr names the file and the reason;
+// a file whose write or close fails is removed, so no cut-off picture keeps a name.
 bool saveScreenshot(const char* folder, uint32_t width, uint32_t height, const uint8_t* rows);
 
 // Copies the front buffer, through a desktop-sized surface, into the next free file in
-// `folder`. Every failure ends the call quietly.
+// `folder`. A file that cannot be written is named on stderr; every other failure ends the
+// call quietly.
 void writeScreenshot(IDirect3DDevice8* device, const char* folder);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +39,7 @@ TEST(ProgramWithoutDisplay, FailsToMakeItsWindowUnlessRunningUnseenWasAsked) {
     // The frame limit only bounds a run that wrongly went on unseen.
     const ProgramRun run = runProgram(folder.path(), "--frame-time 0.02 --frames 5");
     EXPECT_NE(run.errors.find("Window Creation Error."), std::string::npos) << run.errors;
+    EXPECT_EQ(run.exitCode, 1);
 
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const ProgramRun asked = runProgram(folder.path(), "--frame-time 0.02 --frames 5");
@@ -80,6 +84,41 @@ TEST(ProgramInAWindow, PicturesHoldTheWholeFrameOfAWindowLargerThanTheHeadlessDe
     EXPECT_EQ(desktop.width, 1280);
     EXPECT_EQ(desktop.height, 1024);
     EXPECT_GT(meanBrightness(desktop, Region{1024, 768, 1044, 798}), 10.0);
+}
+
+// F12 where no file can be made: the working directory is removed under the running program,
+// which refuses new files to root as well, where a read-only folder would not. The program,
+// with its data beside it, says so once per press and goes on.
+TEST(ProgramScreenshot, InAFolderThatRefusesFilesNamesTheFileAndGoesOn) {
+    TempFolder folder;
+    const std::string program = folder.file("program");
+    const std::string gone = folder.file("gone");
+    ASSERT_EQ(std::system(("mkdir " + program + " " + gone + " && cp -r " TARNWICK_SOURCE_DIR
+                           "/data " TARNWICK_SOURCE_DIR "/Shaders " TARNWICK_BINARY_DIR
+                           "/vost_tarnwick " + program).c_str()), 0);
+    folder.write("keys.txt", "2 key F12 down\n3 key F12 up\n");
+    const std::string command = "cd " + gone + " && rmdir " + gone + " && exec timeout 300 " +
+                                program + "/vost_tarnwick --frame-time 0.02 --frames 6 --script " +
+                                folder.file("keys.txt") + " --screenshot 6:" +
+                                folder.file("after.png") + " </dev/null >/dev/null 2>" +
+                                folder.file("errors.txt");
+    const int status = std::system(command.c_str());
+    std::string errors;
+    {
+        FILE* file = std::fopen(folder.file("errors.txt").c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) errors.append(buffer, n);
+        std::fclose(file);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    const std::string line = "screenshot: screen000.bmp not written: No such file or directory\n";
+    const size_t first = errors.find(line);
+    ASSERT_NE(first, std::string::npos) << errors;
+    // One line per frame with F12 held (frame 2 only: the key is up before frame 3 runs).
+    EXPECT_EQ(errors.find(line, first + 1), std::string::npos) << errors;
+    ProgramPicture after;
+    EXPECT_TRUE(readPicture(folder.file("after.png"), after)) << "the run went on to its last frame";
 }
 
 }  // namespace

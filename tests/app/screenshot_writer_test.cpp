@@ -84,14 +84,23 @@ TEST_F(Screenshots, ExistingFilesAreNeverOverwritten) {
     const uint8_t rows[4] = {1, 2, 3, 0};
     std::string path;
     EXPECT_EQ(createScreenshotFile(folder.c_str(), path), nullptr);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(saveScreenshot(folder.c_str(), 1, 1, rows));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "screenshot: " + name(998) + " not written: screen000.bmp to screen998.bmp all exist\n");
     EXPECT_EQ(readText(name(998)), "old");
     EXPECT_FALSE(std::filesystem::exists(folder + "screen999.bmp"));
 }
 
-TEST_F(Screenshots, FolderThatRefusesFilesWritesNothing) {
+// A folder that is gone refuses new files for root too, where a read-only one would not.
+TEST_F(Screenshots, FolderThatRefusesFilesWritesNothingAndSaysWhy) {
     std::string path;
     EXPECT_EQ(createScreenshotFile((folder + "missing/").c_str(), path), nullptr);
+    const uint8_t rows[4] = {1, 2, 3, 0};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveScreenshot((folder + "missing/").c_str(), 1, 1, rows));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "screenshot: " + folder + "missing/screen000.bmp not written: No such file or directory\n");
 }
 
 TEST_F(Screenshots, AFailedWriteLeavesNoFileAndKeepsTheName) {
@@ -104,10 +113,13 @@ TEST_F(Screenshots, AFailedWriteLeavesNoFileAndKeepsTheName) {
     rlimit limited = saved;
     limited.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    ::testing::internal::CaptureStderr();
     const bool savedWhileLimited = saveScreenshot(folder.c_str(), side, side, rows.data());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, handler);
     EXPECT_FALSE(savedWhileLimited);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "screenshot: " + name(0) + " not written: File too large\n");
     EXPECT_FALSE(std::filesystem::exists(name(0))) << "no cut-off file is left behind";
 
     ASSERT_TRUE(saveScreenshot(folder.c_str(), side, side, rows.data()));
