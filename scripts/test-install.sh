@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The installed program and its packages: installs the build into a temporary prefix and runs it
-# from an empty folder (its picture must equal the in-tree run's, its screenshot land in that
-# folder); the same with the program beside its data and with no data at all; builds the Debian
-# package and the .tar.gz and checks the package's dependencies and lintian's verdict; data in the
-# working directory still comes first.
+# The installed program and its packages: installs the build into a temporary prefix whose path
+# has a space and runs it from an empty folder (its picture must equal the in-tree run's, its
+# screenshot land in that folder), and through the menu entry's command; the same with the
+# program beside its data and with no data at all; data in the working directory still comes
+# first; uninstalls with the README's command and finds nothing left; builds the Debian package
+# and the .tar.gz and checks the package's dependencies, its menu entry and lintian's verdict.
 # Usage: test-install.sh <the Linux test build folder>
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,7 +39,9 @@ runIn() {
 (cd "$root" && "$build/vost_tarnwick" "${flags[@]}" --screenshot "45:$scratch/in-tree.png" \
   2>/dev/null >/dev/null) || fail "the in-tree run failed"
 
-prefix="$scratch/prefix"
+# A prefix with a space, as a user's folder may have: the install, the run and the README's
+# uninstall must all take it.
+prefix="$scratch/a prefix"
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for file in bin/vost_tarnwick share/vost_tarnwick/data/init.txt \
   share/vost_tarnwick/Shaders/Vost_Tarnwick/ps14_two_lights.txt \
@@ -87,6 +90,36 @@ code=0
 grep -q "Nenájdený súbor: data/font.bmp" "$scratch/own-data.errors" ||
   fail "the working directory's data was not read first: $(cat "$scratch/own-data.errors")"
 
+# The menu entry's command, as a launcher runs it: its Exec line without field codes, found
+# on the PATH, started in the home folder; the run's flags are added so that it ends.
+runDesktopEntry() {
+  local tree="$1" run="$2" command
+  command="$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$tree/share/applications/vost_tarnwick.desktop" |
+    sed 's/ *%[fFuUdDnNickvm]//g')"
+  [ -n "$command" ] || fail "the desktop entry in $tree has no Exec line"
+  local found
+  found="$(PATH="$tree/bin:/usr/bin:/bin" command -v "${command%% *}")" ||
+    fail "the desktop entry's command \"$command\" is not on the PATH of $tree"
+  [ "$found" = "$tree/bin/vost_tarnwick" ] ||
+    fail "the desktop entry's command \"$command\" is $found, not $tree/bin/vost_tarnwick"
+  mkdir -p "$run"
+  # shellcheck disable=SC2086 # an Exec line splits into words
+  (cd "$run" && PATH="$tree/bin:/usr/bin:/bin" $command "${flags[@]}" --screenshot 45:shot.png \
+    2>"$run.errors" >/dev/null) || fail "the desktop entry's command ended with $? ($(cat "$run.errors"))"
+  cmp -s "$scratch/in-tree.png" "$run/shot.png" ||
+    fail "the desktop entry's run of $tree drew another picture than the in-tree run"
+}
+runDesktopEntry "$prefix" "$scratch/desktop-entry-run"
+
+# Uninstalled with the README's own command, nothing the install wrote is left.
+uninstall="$(sed -n '/^To uninstall/,/^    /p' "$root/README.md" | tail -1 | sed 's/^    //')"
+[ -n "$uninstall" ] || fail "the README gives no uninstall command"
+mkdir "$scratch/readme"
+ln -s "$build" "$scratch/readme/build"
+(cd "$scratch/readme" && eval "$uninstall") || fail "the README's uninstall ($uninstall) failed"
+left="$(find "$prefix" ! -type d)"
+[ -z "$left" ] || fail "the README's uninstall ($uninstall) left $(wc -l <<<"$left") files: $left"
+
 # Packages.
 (cd "$build" && cpack -G "DEB;TGZ" >"$scratch/cpack.txt" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.txt")"
 deb="$(ls "$build"/packages/vost-tarnwick_*_amd64.deb)"
@@ -95,6 +128,7 @@ tarball="$(ls "$build"/packages/vost-tarnwick-*-Linux.tar.gz)"
 # Depends names exactly the packages of the libraries the binary needs, no more and no fewer.
 depends="$(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -x "$deb" "$scratch/deb-tree"
+runDesktopEntry "$scratch/deb-tree/usr" "$scratch/package-entry-run"
 needed="$(readelf -d "$scratch/deb-tree/usr/bin/vost_tarnwick" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
 [ -n "$needed" ] || fail "the packaged binary needs no library?"
 owners=""
