@@ -9,12 +9,17 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"
-"$root/scripts/install-deps.sh" dpkg-dev file lintian desktop-file-utils
+"$root/scripts/install-deps.sh" dpkg-dev file lintian desktop-file-utils xvfb
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1
 
 scratch="$(mktemp -d /tmp/tarnwick-install-XXXXXX)"
-trap 'rm -rf "$scratch"' EXIT
+# A display of our own for the runs in an X window.
+display=":$((90 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'rm -rf "$scratch"; kill $xvfb 2>/dev/null || true' EXIT
 fail() { echo "test-install: $*" >&2; exit 1; }
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 # A walk with a turn and fired lights, so the picture depends on the room, the textures, the
 # shaders and the configuration.
@@ -125,29 +130,71 @@ left="$(find "$prefix" ! -type d)"
 deb="$(ls "$build"/packages/vost-tarnwick_*_amd64.deb)"
 tarball="$(ls "$build"/packages/vost-tarnwick-*-Linux.tar.gz)"
 
-# Depends names exactly the packages of the libraries the binary needs, no more and no fewer.
+# Depends names exactly the packages of the libraries the binary needs and of those that SDL
+# and libepoxy open at run time (dpkg-shlibdeps cannot see these), in runs on desktop GL and
+# on ES, headless and in an X window; no more and no fewer. Recommends names the driver the GL
+# libraries then load.
 depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
 dpkg-deb -x "$deb" "$scratch/deb-tree"
 runDesktopEntry "$scratch/deb-tree/usr" "$scratch/package-entry-run"
-needed="$(readelf -d "$scratch/deb-tree/usr/bin/vost_tarnwick" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
-[ -n "$needed" ] || fail "the packaged binary needs no library?"
-owners=""
-for library in $needed; do
-  path="$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ {print $NF; exit}')"
+packaged="$scratch/deb-tree/usr/bin/vost_tarnwick"
+# The package holding a library, given by its name as the loader finds it or by its path.
+ownerOf() {
+  local path="$1"
+  [ "${path#/}" != "$path" ] || path="$(ldconfig -p | awk -v l="$1" '$1 == l && /x86-64/ {print $NF; exit}')"
   # Debian 12 merges /lib into /usr/lib; dpkg knows each file under one of the two names.
+  local real owner="" name
   real="$(readlink -f "$path")"
-  owner=""
   for name in "$path" "$real" "${real#/usr}" "/usr$path"; do
     owner="$(dpkg -S "$name" 2>/dev/null | head -1 | cut -d: -f1 || true)"
     [ -n "$owner" ] && break
   done
-  [ -n "$owner" ] || fail "no package holds $library"
-  owners="$owners $owner"
+  [ -n "$owner" ] || fail "no package holds $1"
+  echo "$owner"
+}
+# The libraries loaded at run time in a run of one frame with the given environment, as
+# "loader library" lines; a name the loader tried but never mapped (libepoxy probes for some)
+# is left out.
+loadedAtRunTime() {
+  (cd "$scratch/installed-run" && env "$@" LD_DEBUG=files "$packaged" --frames 1 2>&1 >/dev/null) |
+    awk '/dynamically loaded by/ {sub(/.*file=/, ""); tried[$1] = $6}
+         /generating link map/ {sub(/.*file=/, ""); if ($1 in tried) print tried[$1], $1}'
+}
+loaded="$(loadedAtRunTime; loadedAtRunTime TARNWICK_GL=es3 MESA_GLES_VERSION_OVERRIDE=3.0
+  loadedAtRunTime SDL_VIDEODRIVER=x11 DISPLAY="$display")"
+opened="$(grep -E '/lib(SDL2-2\.0|epoxy)\.so' <<<"$loaded" | cut -d' ' -f2 | sort -u)"
+grep -qx "libGL.so.1" <<<"$opened" || fail "no run opened libGL.so.1: $loaded"
+needed="$(readelf -d "$packaged" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+[ -n "$needed" ] || fail "the packaged binary needs no library?"
+owners=""
+for library in $needed $opened; do
+  owners="$owners $(ownerOf "$library")"
 done
 listed="$(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends" | tr -s ' ' '\n' | sed '/^$/d' | sort -u)"
 [ "$listed" = "$(tr ' ' '\n' <<<"$owners" | sed '/^$/d' | sort -u)" ] ||
-  fail "Depends ($depends) is not the packages of the needed libraries ($owners)"
+  fail "Depends ($depends) is not the packages of the needed and opened libraries ($owners)"
+drivers="$(grep -E '_dri\.so$' <<<"$loaded" | cut -d' ' -f2 | sort -u)"
+[ -n "$drivers" ] || fail "no run loaded a GL driver: $loaded"
+for driver in $drivers; do
+  grep -qw "$(ownerOf "$driver")" <<<"$recommends" ||
+    fail "Recommends ($recommends) lacks $(ownerOf "$driver"), which holds the driver $driver"
+done
 grep -q "libsdl2-2.0-0 (>= " <<<"$depends" || fail "Depends has no versioned SDL: $depends"
+
+# Without a working GL driver (the GL libraries find none in an empty folder) the user gets
+# the device message and the start-up failure's code, headless and in an X window: never an X
+# error, which would end the program without a word.
+mkdir "$scratch/no-drivers"
+for video in offscreen x11; do
+  errors="$scratch/no-driver-$video.errors"
+  code=0
+  (cd "$scratch/installed-run" && SDL_VIDEODRIVER=$video DISPLAY="$display" \
+    LIBGL_DRIVERS_PATH="$scratch/no-drivers" "$packaged" --frames 1 >/dev/null 2>"$errors") || code=$?
+  [ "$code" = 1 ] || fail "without a GL driver ($video) the program ended with $code: $(cat "$errors")"
+  grep -q "^Error: Couldn't create Direct3D device interface.$" "$errors" ||
+    fail "without a GL driver ($video) no device message: $(cat "$errors")"
+done
 
 lintian "$deb" >"$scratch/lintian.txt" 2>&1 || true
 if grep -E '^E: ' "$scratch/lintian.txt"; then fail "lintian reports errors"; fi

@@ -7,6 +7,7 @@
 #include "call_log.h"
 #include "d3d8_hooks.h"
 #include "device.h"
+#include "gl_window_host.h"
 #include "pixel_formats.h"
 #include "win32_hooks.h"
 
@@ -20,7 +21,7 @@ bool probeCaps(D3DCAPS8& caps) {
   static bool probed = false;
   static D3DCAPS8 probe = {};
   if (!probed) {
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = hostCreateGlWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
     if (!window) return false;
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();

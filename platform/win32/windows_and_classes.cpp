@@ -1,5 +1,6 @@
 // Window classes and windows over SDL windows: registration, creation and destruction, styles,
 // placement, showing and activation, frame sizes, rectangles, icons and cursors, full screen.
+#include "gl_window_host.h"
 #include "win32_hooks.h"
 #include "window_registry.h"
 
@@ -190,8 +191,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (!framed(style)) flags |= SDL_WINDOW_BORDERLESS;
     if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
     const char* title = lpWindowName ? lpWindowName : "";
-    SDL_Window* sdlWindow = SDL_CreateWindow(title, client.left, client.top, sdlWidth, sdlHeight,
-                                             flags | SDL_WINDOW_OPENGL);
+    SDL_Window* sdlWindow = hostCreateGlWindow(title, client.left, client.top, sdlWidth, sdlHeight, flags);
     // A driver without OpenGL still gets its window; the device then reports its own failure.
     if (!sdlWindow)
         sdlWindow = SDL_CreateWindow(title, client.left, client.top, sdlWidth, sdlHeight, flags);

@@ -99,19 +99,43 @@ TEST(ProgramDevice, ALostDeviceEndsTheLoopWithItsMessage) {
     EXPECT_FALSE(readPicture(folder.file("after.png"), picture));
 }
 
-// A driver that offers no GL 3.3 core context (Mesa told to stop at 3.1): device creation
-// fails and says what is missing, before the program's own message, instead of aborting.
-TEST(ProgramDevice, ADriverWithoutGl33CoreIsNamedWhenTheDeviceIsCreated) {
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
-    const ProgramRun run = runProgram(TARNWICK_SOURCE_DIR, "--frames 3");
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
-    EXPECT_EQ(run.exitCode, 1);
-    const size_t missing = run.errors.find("d3d8: CreateDevice: the GL driver gives no OpenGL 3.3 core context");
-    const size_t program = run.errors.find("Error: Couldn't create Direct3D device interface.");
-    ASSERT_NE(missing, std::string::npos) << run.errors;
-    ASSERT_NE(program, std::string::npos) << run.errors;
-    EXPECT_LT(missing, program) << run.errors;
+struct BrokenDriver {
+    const char* name;
+    const char* variable;
+    const char* value;  // "" for an empty folder of the test's own
+};
+
+void PrintTo(const BrokenDriver& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class ProgramOnABrokenDriver : public ::testing::TestWithParam<BrokenDriver> {};
+
+// Device creation fails and says what is missing, before the program's own message; the
+// program ends as a failed start, instead of aborting.
+TEST_P(ProgramOnABrokenDriver, ShowsTheDeviceMessageAndEndsAsAFailedStart) {
+    const BrokenDriver& c = GetParam();
+    TempFolder empty;
+    setenv(c.variable, *c.value ? c.value : empty.path().c_str(), 1);
+    const ProgramRun run = runProgram(TARNWICK_SOURCE_DIR, "--frames 3");
+    unsetenv(c.variable);
+    EXPECT_EQ(run.exitCode, 1);
+    const size_t layer =
+        run.errors.find("d3d8: CreateDevice: the GL driver gives no OpenGL 3.3 core context");
+    const size_t program = run.errors.find("Error: Couldn't create Direct3D device interface.");
+    ASSERT_NE(layer, std::string::npos) << run.errors;
+    ASSERT_NE(program, std::string::npos) << run.errors;
+    EXPECT_LT(layer, program) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramOnABrokenDriver,
+    ::testing::Values(
+        // Mesa told to stop at 3.1.
+        BrokenDriver{"WithoutGl33Core", "MESA_GL_VERSION_OVERRIDE", "3.1"},
+        // The GL libraries look for their driver in an empty folder, as on a system without one.
+        BrokenDriver{"WithoutADriverToLoad", "LIBGL_DRIVERS_PATH", ""}),
+    [](const ::testing::TestParamInfo<BrokenDriver>& info) { return info.param.name; });
 
 struct BadArguments {
     const char* name;
