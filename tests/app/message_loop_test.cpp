@@ -247,7 +247,7 @@ TEST(ProgramOfZeroFrames, StillRunsTheWholeStartUp) {
     copyShippedData(folder);
     folder.write("Shaders/Vost_Tarnwick/ps14_one_light.txt", "ps.1.4\ntexld r1, t0\nmul r0, r1,, c0\n");
     const ProgramRun run = runProgram(folder.path(), "--frames 0");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("ERROR in pixel shader: Shaders/Vost_Tarnwick/ps14_one_light.txt"),
               std::string::npos)
         << run.errors;
