@@ -177,8 +177,9 @@ listed="$(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends" | tr -s ' ' '\n' | sed '/^$/
 drivers="$(grep -E '_dri\.so$' <<<"$loaded" | cut -d' ' -f2 | sort -u)"
 [ -n "$drivers" ] || fail "no run loaded a GL driver: $loaded"
 for driver in $drivers; do
-  grep -qw "$(ownerOf "$driver")" <<<"$recommends" ||
-    fail "Recommends ($recommends) lacks $(ownerOf "$driver"), which holds the driver $driver"
+  owner="$(ownerOf "$driver")"
+  grep -qw "$owner" <<<"$recommends" ||
+    fail "Recommends ($recommends) lacks $owner, which holds the driver $driver"
 done
 grep -q "libsdl2-2.0-0 (>= " <<<"$depends" || fail "Depends has no versioned SDL: $depends"
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-// SDL_CreateWindow with SDL_WINDOW_OPENGL added; null, with SDL's error set, when the host
-// cannot give the window GL. A GL library without a working driver never ends the process
-// here: the caller may then make the window without GL and let the device report it.
+// SDL_CreateWindow with SDL_WINDOW_OPENGL added, null when SDL makes none. A GL library
+// without a working driver never ends the process here: the device's context request on the
+// window then fails and says so.
 SDL_Window* hostCreateGlWindow(const char* title, int x, int y, int width, int height, Uint32 flags);

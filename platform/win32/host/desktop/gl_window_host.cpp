@@ -1,21 +1,18 @@
 // Under X11, SDL loads the GL library when it makes the first GL window and asks it for a
 // context; a GL library that finds no driver falls back to a request the server refuses, and
 // Xlib's default answer to that error ends the process before the program can say anything.
-// While SDL makes the window an X error is only noted, and a window that met one is no GL window.
+// While SDL makes the window, X errors are passed over: the device's own context request then
+// fails and reports it.
 #include "gl_window_host.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstring>
 
 namespace {
 
-bool xErrorSeen = false;
-
-int noteXError(Display*, XErrorEvent*) {
-    xErrorSeen = true;
-    return 0;
+int passOverXError(Display*, XErrorEvent*) {
+    return 0;  // Xlib does not look at the result
 }
 
 bool onX11() {
@@ -27,19 +24,8 @@ bool onX11() {
 
 SDL_Window* hostCreateGlWindow(const char* title, int x, int y, int width, int height, Uint32 flags) {
     if (!onX11()) return SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
-    xErrorSeen = false;
-    const XErrorHandler previous = XSetErrorHandler(noteXError);
+    const XErrorHandler previous = XSetErrorHandler(passOverXError);
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
-    // An error arrives with the server's answers: take them all before the handler goes back.
-    SDL_SysWMinfo system;
-    SDL_VERSION(&system.version);
-    if (window && SDL_GetWindowWMInfo(window, &system) && system.subsystem == SDL_SYSWM_X11)
-        XSync(system.info.x11.display, False);
     XSetErrorHandler(previous);
-    if (window && xErrorSeen) {
-        SDL_DestroyWindow(window);
-        SDL_SetError("the X server refused the GL driver's requests");
-        return nullptr;
-    }
     return window;
 }
