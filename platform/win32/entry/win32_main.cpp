@@ -2,6 +2,7 @@
 // program's WinMain with the command line after the program name.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    // exit, not return: in the page, once main has waited for the browser, its result no
+    // longer reaches the page's run-time, and a failed start would look like a normal end.
+    std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT));
 }
