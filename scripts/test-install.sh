@@ -207,4 +207,4 @@ tar -xzf "$tarball" -C "$scratch/tarball"
 runIn "$(ls -d "$scratch"/tarball/*/)bin/vost_tarnwick" "$scratch/tarball-run"
 cmp -s "$scratch/in-tree.png" "$scratch/tarball-run/shot.png" ||
   fail "the unpacked tarball's picture differs from the in-tree run's"
-echo "test-install: installed, beside its data, without data, own data first, Debian package and tarball passed"
+echo "test-install: installed, menu entry, uninstalled, beside its data, without data, own data first, Debian package, no GL driver and tarball passed"
