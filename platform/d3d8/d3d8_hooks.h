@@ -18,10 +18,10 @@ void d3d8RefuseDeviceCreation(DWORD behaviorFlags);
 // in their vertex stages.
 void d3d8HideClipControl(bool hide);
 
-// With TARNWICK_GL_DEBUG set, every error or warning the GL driver reports is passed to this
-// handler (as "gl: <type> <id>: <the driver's message>", then the functions that led to the
-// call) from inside the offending GL call;
-// null passes none.
+// With TARNWICK_GL_DEBUG set, every fault the GL driver reports (an error, undefined behaviour,
+// a deprecated or unportable call) is passed to this handler (as "gl: <type> <id>: <the
+// driver's message>", then the functions that led to the call) from inside the offending GL
+// call; its other warnings go to stderr as "gl note: ..." alone. Null passes none.
 void d3d8SetGlMessageHandler(void (*handler)(const char* message));
 
 // On: Direct3DCreate8 returns null.

@@ -27,17 +27,26 @@ const char* typeName(GLenum type) {
 
 void GLAPIENTRY onGlMessage(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
                             const void*) {
-  // Notifications tell of normal work (a shader compiled, a buffer placed), not of a fault.
-  if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
-  // A shader that does not compile is refused with its log by the call that made it.
-  if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
-  const std::string text = std::string("gl: ") + typeName(type) + " " + std::to_string(id) + ": " + message +
-                           glMessageCallers();
+  const GlMessageVerdict verdict = glMessageVerdict(source, type, severity);
+  if (verdict == GlMessageVerdict::Ignored) return;
+  const std::string text = std::string(verdict == GlMessageVerdict::Fault ? "gl: " : "gl note: ") + typeName(type) +
+                           " " + std::to_string(id) + ": " + message + glMessageCallers();
   std::fprintf(stderr, "%s\n", text.c_str());
-  if (messageHandler) messageHandler(text.c_str());
+  if (verdict == GlMessageVerdict::Fault && messageHandler) messageHandler(text.c_str());
 }
 
 }  // namespace
+
+GlMessageVerdict glMessageVerdict(GLenum source, GLenum type, GLenum severity) {
+  if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return GlMessageVerdict::Ignored;
+  switch (type) {
+    case GL_DEBUG_TYPE_ERROR:
+    case GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR:
+    case GL_DEBUG_TYPE_DEPRECATED_BEHAVIOR:
+    case GL_DEBUG_TYPE_PORTABILITY: return GlMessageVerdict::Fault;
+    default: return severity == GL_DEBUG_SEVERITY_NOTIFICATION ? GlMessageVerdict::Ignored : GlMessageVerdict::Logged;
+  }
+}
 
 void d3d8SetGlMessageHandler(void (*handler)(const char* message)) { messageHandler = handler; }
 
