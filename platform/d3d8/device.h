@@ -147,6 +147,8 @@ class Device final : public IDirect3DDevice8 {
   void applyTextures();
   void applySamplers();
   void uploadUniforms();
+  // psCubeFace of a stage (glslCubeLookup).
+  void describeCubeFace(int stage, float face[3]) const;
   // Reads the front buffer's picture at this size (the window's, stretched) as B, G, R, A rows,
   // top row first.
   std::vector<BYTE> readFrontPicture(GLsizei width, GLsizei height);

@@ -191,7 +191,11 @@ bool Device::prepareDraw(const char* call) {
   }
   if (state.dirty & DirtyRaster) applyRaster();
   if (state.dirty & DirtyTextures) applyTextures();
-  if (state.dirty & (DirtyTextures | DirtySamplers)) applySamplers();
+  if (state.dirty & (DirtyTextures | DirtySamplers)) {
+    applySamplers();
+    // The cube face uniforms follow the stages' textures and mip filters.
+    if (glCapabilities.crossFaceCubeFiltering) ++state.pixelConstantsVersion;
+  }
   state.dirty &= ~(DirtyRaster | DirtyTextures | DirtySamplers);
   cache.useProgram(currentProgram->program);
   uploadUniforms();
@@ -384,6 +388,18 @@ void Device::applySamplers() {
   }
 }
 
+void Device::describeCubeFace(int stage, float face[3]) const {
+  const TextureStorage* storage = state.textures[stage] ? textureStorageOf(state.textures[stage]) : nullptr;
+  D3DSURFACE_DESC base;
+  face[0] = 1;
+  face[1] = face[2] = 0;
+  if (!storage || storage->target() != GL_TEXTURE_CUBE_MAP || FAILED(storage->describe(0, &base))) return;
+  const DWORD mipFilter = state.stageStates[stage][D3DTSS_MIPFILTER];
+  face[0] = static_cast<float>(base.Width);
+  face[1] = static_cast<float>(storage->levelCount() - 1);
+  face[2] = mipFilter == D3DTEXF_NONE ? 0.0f : mipFilter == D3DTEXF_POINT ? 1.0f : 2.0f;
+}
+
 void Device::uploadUniforms() {
   LinkedProgram& p = *currentProgram;
   if (p.vertexConstants >= 0 && p.vertexConstantsVersion != state.vertexConstantsVersion) {
@@ -407,6 +423,11 @@ void Device::uploadUniforms() {
       float biases[StageCount];
       for (int stage = 0; stage < StageCount; ++stage) biases[stage] = asFloat(state.stageStates[stage][D3DTSS_MIPMAPLODBIAS]);
       glUniform1fv(p.lodBias, StageCount, biases);
+    }
+    if (p.cubeFaces >= 0) {
+      float faces[StageCount][3];
+      for (int stage = 0; stage < StageCount; ++stage) describeCubeFace(stage, faces[stage]);
+      glUniform3fv(p.cubeFaces, StageCount, faces[0]);
     }
     p.pixelConstantsVersion = state.pixelConstantsVersion;
   }

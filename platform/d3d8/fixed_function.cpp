@@ -231,13 +231,17 @@ std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl)
 std::string fixedPixelGlsl(const FixedPixelKey& key, const GlCapabilities& gl) {
   std::string text = glslHeader(gl.glslTarget()) + "in vec4 vsOutD0;\nin vec4 vsOutD1;\n";
   if (!gl.samplerLodBias) text += "uniform float psLodBias[8];\n";
+  bool cube = false;
   for (int index = 0; index < key.stageCount; ++index) {
     const FixedStage& stage = key.stages[index];
     if (stage.texture == TextureKind::None) continue;
+    cube = cube || stage.texture == TextureKind::Cube;
     text += "in vec4 vsOutT" + number(index) + ";\n";
     text += stage.texture == TextureKind::Cube ? "uniform samplerCube psTexCube_" : "uniform sampler2D psTex2D_";
     text += number(index) + ";\n";
   }
+  const bool insideFace = cube && gl.crossFaceCubeFiltering;
+  if (insideFace) text += std::string("uniform vec3 psCubeFace[8];\n") + glslCubeLookup();
   text +=
       "uniform vec4 ffTextureFactor;\n"
       "layout(location = 0) out vec4 fragColor;\n"
@@ -251,7 +255,13 @@ std::string fixedPixelGlsl(const FixedPixelKey& key, const GlCapabilities& gl) {
     std::string texel;
     switch (stage.texture) {
       case TextureKind::Texture2D: texel = "texture(psTex2D_" + n + ", vsOutT" + n + ".xy" + bias; break;
-      case TextureKind::Cube: texel = "texture(psTexCube_" + n + ", vsOutT" + n + ".xyz" + bias; break;
+      case TextureKind::Cube: {
+        const std::string direction = "vsOutT" + n + ".xyz";
+        texel = insideFace ? "psCubeLookup(psTexCube_" + n + ", " + direction + ", psCubeFace[" + n + "], " +
+                                 (gl.samplerLodBias ? "0.0)" : "psLodBias[" + n + "])")
+                           : "texture(psTexCube_" + n + ", " + direction + bias;
+        break;
+      }
       // A stage without a texture reads opaque white, so it leaves the colour as it is.
       case TextureKind::None: texel = "vec4(1.0)"; break;
     }

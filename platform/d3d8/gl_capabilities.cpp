@@ -11,6 +11,7 @@ GlslTarget GlCapabilities::glslTarget() const {
   target.es = es;
   target.colourInputsStored = !bgraVertexColours;
   target.lodBiasUniform = !samplerLodBias;
+  target.cubeFaceUniform = crossFaceCubeFiltering;
   return target;
 }
 
@@ -115,6 +116,10 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
   capabilities.bufferReadBack = !es;
   capabilities.bgraReadPixels = !es;
   capabilities.floatDepthCalls = es;
+  // The seamless switch is desktop GL's (3.2 core or its extension); ES versions count apart.
+  const bool seamlessSwitch =
+      !es && (capabilities.version >= 32 || epoxy_has_gl_extension("GL_ARB_seamless_cube_map"));
+  capabilities.crossFaceCubeFiltering = !seamlessSwitch;
   capabilities.debugOutput = capabilities.version >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
   capabilities.edgesOffPixelCentres = !keepsLowEdgesThroughCentres(capabilities.glslTarget());
   return capabilities;

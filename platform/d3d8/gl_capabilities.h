@@ -41,6 +41,10 @@ struct GlCapabilities {
   bool bgraReadPixels = true;
   // ES has only glDepthRangef and glClearDepthf, GL 3.3 core only the double forms.
   bool floatDepthCalls = false;
+  // ES filters cube maps across faces and has no switch for it (GL 3.2 core filters within the
+  // face unless GL_TEXTURE_CUBE_MAP_SEAMLESS is enabled): cube lookups keep their direction
+  // inside the face, far enough from its edges that the filter takes no texel of a neighbour.
+  bool crossFaceCubeFiltering = false;
 
   // softpipe: GL leaves to the driver which of two primitives sharing an edge through a pixel
   // centre gets the pixel. llvmpipe and lavapipe give it to the one the platform's top-left

@@ -87,6 +87,7 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   record.bumpEnvironment = glGetUniformLocation(name, "psBumpEnvMat");
   record.bumpLuminance = glGetUniformLocation(name, "psBumpEnvLuminance");
   record.lodBias = glGetUniformLocation(name, "psLodBias");
+  record.cubeFaces = glGetUniformLocation(name, "psCubeFace");
   record.wireFrameCulling = glGetUniformLocation(name, "ffWireFrameCulling");
   // Sampler units are fixed for the program's life; set them while it is bound, then the
   // caller binds the program it wants.

@@ -25,6 +25,7 @@ struct LinkedProgram {
   GLint bumpEnvironment = -1;
   GLint bumpLuminance = -1;
   GLint lodBias = -1;
+  GLint cubeFaces = -1;
   GLint wireFrameCulling = -1;
   unsigned vertexConstantsVersion = ~0u;
   unsigned pixelConstantsVersion = ~0u;

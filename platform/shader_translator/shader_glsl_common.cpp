@@ -13,6 +13,39 @@ std::string glslHeader(const GlslTarget& target) {
          "precision highp sampler2D;\nprecision highp samplerCube;\n";
 }
 
+const char* glslCubeLookup() {
+  // On a tie the first axis is the major one, so the others drop below it and the face is one
+  // the tie allows. The level is GL's: the face coordinates' largest change between pixels in
+  // texels, as a power of two; a normaliser's levels hold nearly the same directions, so a level
+  // a little off the driver's changes little, a tap on the wrong face much. The driver's own
+  // lookup serves the base level (texture() needs uniform control flow, so it always runs).
+  return "vec3 psInsideCubeFace(vec3 direction, float size) {\n"
+         "  vec3 extent = abs(direction);\n"
+         "  float major = max(extent.x, max(extent.y, extent.z));\n"
+         "  vec3 bound = vec3((1.0 - 1.0 / size) * major);\n"
+         "  if (extent.x == major) bound.x = major;\n"
+         "  else if (extent.y == major) bound.y = major;\n"
+         "  else bound.z = major;\n"
+         "  return clamp(direction, -bound, bound);\n"
+         "}\n"
+         "float psLargest(vec3 v) { return max(v.x, max(v.y, v.z)); }\n"
+         "vec4 psCubeLookupAt(samplerCube cube, vec3 direction, float baseSize, float level) {\n"
+         "  return textureLod(cube, psInsideCubeFace(direction, max(1.0, floor(baseSize / exp2(level)))), level);\n"
+         "}\n"
+         "vec4 psCubeLookup(samplerCube cube, vec3 direction, vec3 face, float bias) {\n"
+         "  vec4 base = texture(cube, psInsideCubeFace(direction, face.x), bias);\n"
+         "  float major = max(abs(direction.x), max(abs(direction.y), abs(direction.z)));\n"
+         "  vec3 onFace = direction / max(major, 1e-30);\n"
+         "  float texels = 0.5 * face.x * max(psLargest(abs(dFdx(onFace))), psLargest(abs(dFdy(onFace))));\n"
+         "  float level = clamp(log2(max(texels, 1e-30)) + bias, 0.0, face.y);\n"
+         "  if (face.z == 0.0 || level == 0.0) return base;\n"
+         "  if (face.z == 1.0) return psCubeLookupAt(cube, direction, face.x, floor(level + 0.5));\n"
+         "  float fine = floor(level);\n"
+         "  return mix(psCubeLookupAt(cube, direction, face.x, fine),\n"
+         "             psCubeLookupAt(cube, direction, face.x, min(fine + 1.0, face.y)), level - fine);\n"
+         "}\n";
+}
+
 std::string glslFloat(float value) {
   // The fewest digits that read back as the same float (to_chars' promise; not every C++
   // library we build with has it for floating point).

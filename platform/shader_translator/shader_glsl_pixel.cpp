@@ -85,6 +85,10 @@ class PixelEmitter {
     }
     out_.line("layout(location = 0) out vec4 fragColor;", 0);
     if (target_.lodBiasUniform && analysis_.sampledStages != 0) out_.line("uniform float psLodBias[8];", 0);
+    if (target_.cubeFaceUniform && samplesCube()) {
+      out_.line("uniform vec3 psCubeFace[8];", 0);
+      out_.text += glslCubeLookup();
+    }
     for (uint32_t stage = 0; stage < shaderTextureStageCount; ++stage)
       if (analysis_.sampledStages & (1u << stage)) samplingFunction(stage);
     // A driver may fault sampling at NaN or infinity, so every quotient is finite: a divisor
@@ -93,6 +97,12 @@ class PixelEmitter {
     if (divides())
       out_.line("vec3 psQuotient(vec3 value, float divisor) { return divisor == 0.0 ? vec3(1.0) : "
                 "clamp(value / divisor, -16777216.0, 16777216.0); }", 0);
+  }
+
+  bool samplesCube() const {
+    for (uint32_t stage = 0; stage < shaderTextureStageCount; ++stage)
+      if ((analysis_.sampledStages & (1u << stage)) && kinds_[stage] == TextureKind::Cube) return true;
+    return false;
   }
 
   bool divides() const {
@@ -117,7 +127,10 @@ class PixelEmitter {
         break;
       case TextureKind::Cube:
         out_.line("uniform samplerCube psTexCube_" + n + ";", 0);
-        lookup = "texture(psTexCube_" + n + ", coordinate" + bias;
+        lookup = target_.cubeFaceUniform
+                     ? "psCubeLookup(psTexCube_" + n + ", coordinate, psCubeFace[" + n + "], " +
+                           (target_.lodBiasUniform ? "psLodBias[" + n + "])" : "0.0)")
+                     : "texture(psTexCube_" + n + ", coordinate" + bias;
         break;
       case TextureKind::None: lookup = "vec4(0.0, 0.0, 0.0, 1.0)"; break;
     }

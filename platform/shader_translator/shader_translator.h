@@ -54,10 +54,21 @@ struct GlslTarget {
   bool colourInputsStored = false;  // D3DCOLOR inputs arrive in stored order: turned in the text
   // Pixel lookups add `uniform float psLodBias[8]` of their stage (the stage's MIPMAPLODBIAS).
   bool lodBiasUniform = false;
+  // Cube lookups keep their taps inside one face (see glslCubeLookup) with `uniform vec3
+  // psCubeFace[8]` of their stage, for a GL that filters across cube faces.
+  bool cubeFaceUniform = false;
 };
 
 // The first lines of every shader text for the target: version and default precisions.
 std::string glslHeader(const GlslTarget& target);
+
+// The GLSL function psCubeLookup(cube, direction, face, bias): the cube's texel as clamp-to-edge
+// without seamless filtering gives it, on a GL that filters across faces. Each level is read
+// with the direction's two minor components held within (1 - 1 / the level's face size) times
+// the major one, so both bilinear taps stay inside the face the direction picks. face = (the
+// base level's face size, the last level, the mip filter: 0 none, 1 point, 2 linear); bias is
+// the stage's level-of-detail bias.
+const char* glslCubeLookup();
 
 // Where one vertex input register comes from.
 struct VertexAttributeBinding {

@@ -71,6 +71,12 @@ const ReferenceRun referenceRuns[] = {
      press(2, "F1") + "4 key Ctrl down\n5 key L down\n6 key L up\n7 key Ctrl up\n" + press(8, "F1"),
      {{1, "menu_english"}, {10, "menu_slovak"}},
      10},
+    // The smallest normalisation cube map, whose face edges the lighting shows as steps.
+    {"SmallestCubeNormalizer",
+     press(2, "Left") + press(4, "Left") + press(6, "Left") + press(8, "Left") + press(10, "Left") +
+         press(12, "F1") + press(15, "4"),
+     {{14, "cube_normalizer_2_mode1"}, {15, "cube_normalizer_2_mode4"}},
+     15},
     {"HelpWithStatistics", hideMenu + press(3, "T") + "5 key H down\n", {{7, "help"}}, 7},
     // Wire frame shows whether back faces are culled.
     {"WalkAndTurn",
@@ -83,19 +89,21 @@ class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};
 
 // Pixels where some channel differs by more than the rounding level; a size mismatch counts
 // every pixel.
-// Run on an OpenGL ES context (TARNWICK_GL=es3) the program samples cube maps seamlessly, as
-// ES always does and GL here does not: directions near a cube edge blend two faces. The light
-// modes renormalise through a cube map, so lit pixels move by up to 13/255 (measured), on at
-// most 1.6 % of the picture beyond the rounding level; GL with seamless cube maps switched on
-// draws the ES pictures exactly. The ES run holds every channel within 16/255 and at most 2 %
-// of the pixels beyond rounding. ES has no polygon modes: its wire frame is lines of its own,
-// which place some line pixels elsewhere (0.43 % of the walk's wire frame beyond rounding,
-// measured); a wire-frame picture is held to 1 % of its pixels, by any amount.
+// Run on an OpenGL ES context (TARNWICK_GL=es3) the program's cube lookups keep their taps
+// inside one face, as GL here does without seamless filtering; what is left is each level's own
+// rounding and where the level changes (measured: up to 11/255, at most 6 pixels beyond 8/255, at
+// most 1.6 % beyond the rounding level). The ES run holds every channel within 12/255, at most
+// 0.01 % of the pixels beyond 8/255 and 2 % beyond rounding. ES has no polygon modes: its wire
+// frame is lines of its own, which place some line pixels elsewhere (0.43 % of the walk's wire
+// frame beyond rounding, measured); a wire-frame picture is held to 1 % of its pixels, by any
+// amount.
 bool onEsContext() {
     const char* gl = std::getenv("TARNWICK_GL");
     return gl && std::string(gl) == "es3";
 }
-constexpr int esLevel = 16;
+constexpr int esLevel = 12;
+constexpr int esNoticedLevel = 8;
+constexpr double esShareBeyondNoticed = 0.0001;
 constexpr double esShareBeyondRounding = 0.02;
 constexpr double esWireFrameShare = 0.01;
 
@@ -108,7 +116,9 @@ int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn, boo
     const double pixels = static_cast<double>(drawn.width) * drawn.height;
     const bool withinEsBound =
         wireFrame ? beyondRounding <= esWireFrameShare * pixels
-                  : differingPixels(stored, drawn, whole, esLevel) == 0 && beyondRounding <= esShareBeyondRounding * pixels;
+                  : differingPixels(stored, drawn, whole, esLevel) == 0 &&
+                        differingPixels(stored, drawn, whole, esNoticedLevel) <= esShareBeyondNoticed * pixels &&
+                        beyondRounding <= esShareBeyondRounding * pixels;
     return withinEsBound ? 0 : beyondRounding;
 }
 
