@@ -32,6 +32,9 @@ struct RenderTargets {
   GLuint frontFramebuffer = 0;
   GLuint frontColor = 0;
   bool hasDepth = false;
+  // The colour channels draws and clears write (D3DCOLORWRITEENABLE bits): a back buffer
+  // stored with an alpha its format lacks keeps it at 1.
+  unsigned writtenChannels = 0xf;
 };
 
 class Device final : public IDirect3DDevice8 {

@@ -16,17 +16,22 @@ bool hookDeviceLost = false;
 DWORD refusedBehaviour = 0;
 bool hiddenClipControl = false;
 
-// ES renders into neither RGB5 nor 32-bit integer depth: the nearest formats it has.
+// ES renders into neither RGB5 nor 32-bit integer depth: the nearest formats it has. Where
+// that stores an alpha the platform's format lacks, the alpha is kept at 1, which is what the
+// platform reads there.
 struct ColorTargetFormat {
   D3DFORMAT format;
   GLenum internalFormat;
   GLenum esInternalFormat;
+  bool alpha;
 };
 const ColorTargetFormat colorTargetFormats[] = {
-    {D3DFMT_R5G6B5, GL_RGB565, GL_RGB565}, {D3DFMT_X1R5G5B5, GL_RGB5, GL_RGB5_A1},
-    {D3DFMT_A1R5G5B5, GL_RGB5_A1, GL_RGB5_A1}, {D3DFMT_R8G8B8, GL_RGB8, GL_RGB8},
-    {D3DFMT_X8R8G8B8, GL_RGB8, GL_RGB8}, {D3DFMT_A8R8G8B8, GL_RGBA8, GL_RGBA8},
+    {D3DFMT_R5G6B5, GL_RGB565, GL_RGB565, false},    {D3DFMT_X1R5G5B5, GL_RGB5, GL_RGB5_A1, false},
+    {D3DFMT_A1R5G5B5, GL_RGB5_A1, GL_RGB5_A1, true}, {D3DFMT_R8G8B8, GL_RGB8, GL_RGB8, false},
+    {D3DFMT_X8R8G8B8, GL_RGB8, GL_RGB8, false},      {D3DFMT_A8R8G8B8, GL_RGBA8, GL_RGBA8, true},
 };
+
+bool storesAlpha(GLenum internalFormat) { return internalFormat == GL_RGB5_A1 || internalFormat == GL_RGBA8; }
 
 struct DepthTargetFormat {
   D3DFORMAT format;
@@ -204,6 +209,11 @@ HRESULT Device::createRenderTargets() {
   }
   if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     return refuse(D3DERR_NOTAVAILABLE, "back buffer cannot be made");
+  if (!color->alpha && storesAlpha(colorFormat)) {
+    targets.writtenChannels = 0x7;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   glGenFramebuffers(1, &targets.frontFramebuffer);
   cache.bindDrawFramebuffer(targets.frontFramebuffer);

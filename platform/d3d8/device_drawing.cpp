@@ -52,7 +52,9 @@ GLint wrapMode(DWORD value) {
   switch (value) {
     case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
     case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    // The caps offer neither (ES 3.0 and WebGL 2 have no border clamp): the nearest wrap every
+    // GL takes, so the sampler has the wrap the cache records.
+    case D3DTADDRESS_BORDER:
     case D3DTADDRESS_MIRRORONCE: return GL_CLAMP_TO_EDGE;
     default: return GL_REPEAT;
   }
@@ -346,7 +348,7 @@ void Device::applyRaster() {
   // A larger bias draws nearer the eye.
   faces.depthBiasUnits = -static_cast<float>(rs[D3DRS_ZBIAS]);
   cache.setFaces(faces);
-  cache.setColorMask(rs[D3DRS_COLORWRITEENABLE] & 0xf);
+  cache.setColorMask(rs[D3DRS_COLORWRITEENABLE] & targets.writtenChannels);
 }
 
 void Device::applyTextures() {

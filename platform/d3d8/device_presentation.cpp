@@ -60,7 +60,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   cache.bindDrawFramebuffer(targets.backFramebuffer);
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
-    cache.setColorMask(0xf);
+    cache.setColorMask(targets.writtenChannels);
     glClearColor(static_cast<float>(color >> 16 & 0xff) / 255.0f, static_cast<float>(color >> 8 & 0xff) / 255.0f,
                  static_cast<float>(color & 0xff) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;

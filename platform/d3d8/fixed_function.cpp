@@ -164,7 +164,10 @@ bool fixedPixelKeySupported(const FixedPixelKey& key, std::string& reason) {
 std::string vertexPlacement(const GlCapabilities& gl) {
   std::string text =
       "  gl_Position.xy += ffPixelOffset * gl_Position.w;\n"
-      "  gl_Position.y = -gl_Position.y;\n";
+      "  gl_Position.y = -gl_Position.y;\n"
+      // The device's one point size (its caps say 1). ES sizes a point by this alone (undefined
+      // when unwritten); GL core by glPointSize, which is 1 too.
+      "  gl_PointSize = 1.0;\n";
   if (!gl.clipControl) text += "  gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;\n";
   return text;
 }

@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "call_log.h"
+#include "program_cache.h"
 
 GlslTarget GlCapabilities::glslTarget() const {
   GlslTarget target;
@@ -30,19 +34,54 @@ const char* requestGlContext(std::string& error) {
 
 namespace {
 
-GLuint compiledStage(GLenum kind, const std::string& source) {
+GLuint compiledStage(GLenum kind, const std::string& source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  return shader;
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled) return shader;
+  error = glInfoLog(shader, false);
+  glDeleteShader(shader);
+  return 0;
 }
 
-// Whether the driver gives a pixel whose centre lies on the shared corner of a square's left and
-// bottom edges (GL's window rows, the platform's top rows) to that square, as the platform's
-// top-left rule does: a square from centre (1.5, 1.5) to centre (2.5, 2.5) of a 4 x 4 target
-// must cover pixel (1, 1) alone.
-bool keepsLowEdgesThroughCentres(const GlslTarget& target) {
+// The probe's program, or 0 with the compiler's or linker's log.
+GLuint probeProgram(const std::string& header, std::string& error) {
+  const GLuint vertex = compiledStage(GL_VERTEX_SHADER, header +
+                                                           "layout(location = 0) in vec2 corner;\n"
+                                                           "void main() { gl_Position = vec4(corner, 0.0, 1.0); }\n",
+                                      error);
+  const GLuint fragment = vertex ? compiledStage(GL_FRAGMENT_SHADER, header +
+                                                                        "out vec4 color;\n"
+                                                                        "void main() { color = vec4(1.0); }\n",
+                                                 error)
+                                 : 0;
+  GLuint program = 0;
+  if (fragment) {
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      error = glInfoLog(program, true);
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  return program;
+}
+
+}  // namespace
+
+std::optional<bool> keepsLowEdgesThroughCentres(const std::string& header, std::string& error) {
+  const GLuint program = probeProgram(header, error);
+  if (!program) return std::nullopt;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   GLuint framebuffer = 0, color = 0, buffer = 0, vertexArray = 0;
@@ -52,16 +91,6 @@ bool keepsLowEdgesThroughCentres(const GlslTarget& target) {
   glBindRenderbuffer(GL_RENDERBUFFER, color);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  const GLuint vertex = compiledStage(GL_VERTEX_SHADER, glslHeader(target) +
-                                                           "layout(location = 0) in vec2 corner;\n"
-                                                           "void main() { gl_Position = vec4(corner, 0.0, 1.0); }\n");
-  const GLuint fragment = compiledStage(GL_FRAGMENT_SHADER, glslHeader(target) +
-                                                               "out vec4 color;\n"
-                                                               "void main() { color = vec4(1.0); }\n");
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
   const float corners[] = {-0.25f, -0.25f, 0.25f, -0.25f, -0.25f, 0.25f, 0.25f, 0.25f};
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
@@ -79,8 +108,6 @@ bool keepsLowEdgesThroughCentres(const GlslTarget& target) {
   glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glUseProgram(0);
   glDeleteProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDeleteBuffers(1, &buffer);
   glBindVertexArray(0);
@@ -95,8 +122,6 @@ bool keepsLowEdgesThroughCentres(const GlslTarget& target) {
       if ((pixels[(y * 4 + x) * 4] != 0) != (x == 1 && y == 1)) return false;
   return true;
 }
-
-}  // namespace
 
 GlCapabilities readGlCapabilities(bool hideClipControl) {
   GlCapabilities capabilities;
@@ -121,11 +146,16 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
       !es && (capabilities.version >= 32 || epoxy_has_gl_extension("GL_ARB_seamless_cube_map"));
   capabilities.crossFaceCubeFiltering = !seamlessSwitch;
   capabilities.debugOutput = capabilities.version >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
-  capabilities.edgesOffPixelCentres = !keepsLowEdgesThroughCentres(capabilities.glslTarget());
+  std::string probeError;
+  const std::optional<bool> keeps = keepsLowEdgesThroughCentres(glslHeader(capabilities.glslTarget()), probeError);
+  capabilities.buildsShaders = keeps.has_value();
+  if (!keeps) failCall("CreateDevice", D3DERR_NOTAVAILABLE, ("the fill-rule probe does not build: " + probeError).c_str());
+  capabilities.edgesOffPixelCentres = keeps == false;
   return capabilities;
 }
 
 const char* missingGlRequirement(const GlCapabilities& capabilities) {
+  if (!capabilities.buildsShaders) return "the GL driver does not build the layer's shaders";
   if (capabilities.es) return capabilities.version < 30 ? "the GL driver gave an OpenGL ES context older than 3.0" : nullptr;
   if (capabilities.version < 33) return "the GL driver gave a context older than OpenGL 3.3 core";
   return nullptr;

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string>
 
 #include "shader_translator.h"
@@ -51,6 +52,9 @@ struct GlCapabilities {
   // rule does once y is turned over; softpipe to the other. On such a driver the vertex stages
   // move every edge a sub-pixel step up and left, so none lies exactly on a centre.
   bool edgesOffPixelCentres = false;
+  // Whether the driver built the fill-rule probe's two-line stages; one that does not would
+  // build none of the layer's, and its probe answer means nothing.
+  bool buildsShaders = true;
 
   // How the GLSL the device compiles is written for this context.
   GlslTarget glslTarget() const;
@@ -67,6 +71,12 @@ const char* requestGlContext(std::string& error);
 // The capabilities of the current context. With hideClipControl the record says it lacks clip
 // control whatever the driver has, so both depth paths run on one driver.
 GlCapabilities readGlCapabilities(bool hideClipControl);
+
+// Whether the current context gives a pixel whose centre lies on the shared corner of a
+// square's left and bottom edges (GL's window rows, the platform's top rows) to that square, as
+// the platform's top-left rule does; none when the probe's stages, written after this GLSL
+// header, do not compile or link (the driver's log in error).
+std::optional<bool> keepsLowEdgesThroughCentres(const std::string& glslHeader, std::string& error);
 
 // What the layer needs and the current context lacks, as a sentence; null when nothing is.
 const char* missingGlRequirement(const GlCapabilities& capabilities);

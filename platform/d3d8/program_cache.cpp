@@ -11,14 +11,6 @@ namespace {
 
 unsigned compiledShaders = 0;
 
-std::string infoLog(GLuint object, bool isProgram) {
-  GLint length = 0;
-  (isProgram ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
-  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-  (isProgram ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, text.data());
-  return text.data();
-}
-
 // Samplers are named after the stage whose texture unit they read.
 void bindSamplerUnits(GLuint program) {
   for (int stage = 0; stage < 8; ++stage) {
@@ -34,6 +26,15 @@ void bindSamplerUnits(GLuint program) {
 
 unsigned d3d8CompiledShaderCount() { return compiledShaders; }
 
+std::string glInfoLog(GLuint object, bool isProgram) {
+  GLint length = 0;
+  (isProgram ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+  (isProgram ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, text.data());
+  return text.data();
+}
+
+
 GLuint ProgramCache::shader(GLenum type, const std::string& source, std::string& log) {
   const std::string key = (type == GL_VERTEX_SHADER ? "v" : "f") + source;
   auto found = shaders.find(key);
@@ -47,7 +48,7 @@ GLuint ProgramCache::shader(GLenum type, const std::string& source, std::string&
   GLint compiled = GL_FALSE;
   glGetShaderiv(name, GL_COMPILE_STATUS, &compiled);
   if (!compiled) {
-    log = infoLog(name, false);
+    log = glInfoLog(name, false);
     glDeleteShader(name);
     return 0;
   }
@@ -67,7 +68,7 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   GLint linked = GL_FALSE;
   glGetProgramiv(name, GL_LINK_STATUS, &linked);
   if (!linked) {
-    log = infoLog(name, true);
+    log = glInfoLog(name, true);
     glDeleteProgram(name);
     return nullptr;
   }

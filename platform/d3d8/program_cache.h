@@ -9,6 +9,9 @@
 #include <string>
 #include <utility>
 
+// A shader's compiler log or a program's linker log.
+std::string glInfoLog(GLuint object, bool isProgram);
+
 struct LinkedProgram {
   GLuint program = 0;
   GLuint fragmentShader = 0;

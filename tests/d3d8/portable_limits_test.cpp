@@ -1,0 +1,134 @@
+// What ES 3.0 and WebGL 2 lack or leave undefined, drawn as the platform draws it on every GL:
+// address modes the caps do not offer, point sizes, an alpha-less back buffer stored with alpha,
+// and a fill-rule probe whose stages do not build.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+#include "gl_capabilities.h"
+#include "texture_helpers.h"
+
+namespace {
+
+constexpr float W = static_cast<float>(DeviceFixture::width);
+constexpr float H = static_cast<float>(DeviceFixture::height);
+
+uint32_t at(const std::vector<uint32_t>& picture, int x, int y) { return picture[y * DeviceFixture::width + x]; }
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  D3DCOLOR color;
+};
+struct ScreenTexturedVertex {
+  float x, y, z, rhw, u, v;
+};
+
+class PortableLimits : public ::testing::Test {
+ protected:
+  explicit PortableLimits(D3DFORMAT format = D3DFMT_X8R8G8B8) : fixture(format) {}
+  void SetUp() override {
+    ASSERT_TRUE(fixture.ok());
+    fixture->SetRenderState(D3DRS_LIGHTING, FALSE);
+    fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    fixture->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  }
+  DeviceFixture fixture;
+};
+
+// The caps offer neither border nor mirror-once addressing; asked for anyway, the device samples
+// as clamping does (ES 3.0 has no border clamp: the call would fail and leave the wrap as it was).
+TEST_F(PortableLimits, AddressModesTheCapsLackSampleAsClamping) {
+  D3DCAPS8 caps;
+  ASSERT_EQ(fixture->GetDeviceCaps(&caps), D3D_OK);
+  EXPECT_EQ(caps.TextureAddressCaps & (D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_MIRRORONCE), 0u);
+  // Two texels, B, G, R, A bytes: red, green.
+  const BYTE texels[8] = {0, 0, 255, 255, 0, 255, 0, 255};
+  IDirect3DTexture8* texture = makeTexture(fixture.device, 2, 1, D3DFMT_A8R8G8B8, texels, 8);
+  ASSERT_NE(texture, nullptr);
+  for (DWORD mode : {DWORD{D3DTADDRESS_BORDER}, DWORD{D3DTADDRESS_MIRRORONCE}}) {
+    SCOPED_TRACE(mode);
+    fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(fixture->BeginScene(), D3D_OK);
+    showTextureOnStage0(fixture.device, texture);
+    fixture->SetTextureStageState(0, D3DTSS_ADDRESSU, mode);
+    fixture->SetTextureStageState(0, D3DTSS_ADDRESSV, mode);
+    // u from -1 to 3 across the target: a quarter left of the texture, the texture, a half right.
+    const ScreenTexturedVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, -1, 0.5f}, {W - 0.5f, -0.5f, 0.5f, 1, 3, 0.5f},
+                                          {-0.5f, H - 0.5f, 0.5f, 1, -1, 0.5f}, {W - 0.5f, H - 0.5f, 0.5f, 1, 3, 0.5f}};
+    ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZRHW | D3DFVF_TEX1),
+              D3D_OK);
+    fixture->EndScene();
+    const std::vector<uint32_t> picture = fixture.presentAndRead();
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(at(picture, 2, 20), 0xFFFF0000u) << "left of the texture: its left texel";
+    EXPECT_EQ(at(picture, 60, 20), 0xFF00FF00u) << "right of the texture: its right texel";
+  }
+  fixture->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+// The caps' point size is 1: a point list and point fill light one pixel per vertex on every GL
+// (ES sizes a point by the vertex stage alone).
+TEST_F(PortableLimits, PointsCoverOnePixel) {
+  for (DWORD fill : {DWORD{D3DFILL_SOLID}, DWORD{D3DFILL_POINT}}) {
+    SCOPED_TRACE(fill);
+    fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    fixture->SetRenderState(D3DRS_FILLMODE, fill);
+    ASSERT_EQ(fixture->BeginScene(), D3D_OK);
+    const ScreenVertex corners[3] = {{10, 10, 0.5f, 1, 0xFFFFFFFF}, {40, 10, 0.5f, 1, 0xFFFFFFFF},
+                                     {10, 30, 0.5f, 1, 0xFFFFFFFF}};
+    const D3DPRIMITIVETYPE type = fill == D3DFILL_SOLID ? D3DPT_POINTLIST : D3DPT_TRIANGLELIST;
+    ASSERT_EQ(fixture.draw(type, type == D3DPT_POINTLIST ? 3 : 1, corners, sizeof corners, sizeof corners[0],
+                           D3DFVF_XYZRHW | D3DFVF_DIFFUSE),
+              D3D_OK);
+    fixture->EndScene();
+    const std::vector<uint32_t> picture = fixture.presentAndRead();
+    ASSERT_FALSE(picture.empty());
+    int lit = 0;
+    for (uint32_t pixel : picture) lit += (pixel & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 3);
+    for (const ScreenVertex& corner : corners)
+      EXPECT_EQ(at(picture, static_cast<int>(corner.x), static_cast<int>(corner.y)), 0xFFFFFFFFu);
+  }
+}
+
+class AlphalessBackBuffer : public PortableLimits {
+ protected:
+  AlphalessBackBuffer() : PortableLimits(D3DFMT_X1R5G5B5) {}
+};
+
+// X1R5G5B5 has no alpha: the platform reads 1 as the target's alpha, whatever was cleared or
+// drawn (ES stores the format with an alpha bit).
+TEST_F(AlphalessBackBuffer, ReadsAsOpaqueInBlending) {
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+  ASSERT_EQ(fixture->BeginScene(), D3D_OK);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  fixture->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  // A transparent black square over the left half, then white times the target's alpha.
+  const ScreenVertex left[4] = {{0, 0, 0.5f, 1, 0x00000000}, {W / 2, 0, 0.5f, 1, 0x00000000},
+                                {0, H, 0.5f, 1, 0x00000000}, {W / 2, H, 0.5f, 1, 0x00000000}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, left, sizeof left, sizeof left[0], D3DFVF_XYZRHW | D3DFVF_DIFFUSE),
+            D3D_OK);
+  fixture->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  fixture->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+  fixture->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+  const ScreenVertex whole[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {W, 0, 0.5f, 1, 0xFFFFFFFF},
+                                 {0, H, 0.5f, 1, 0xFFFFFFFF}, {W, H, 0.5f, 1, 0xFFFFFFFF}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, whole, sizeof whole, sizeof whole[0], D3DFVF_XYZRHW | D3DFVF_DIFFUSE),
+            D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 10, 20), 0xFFFFFFFFu) << "drawn over the transparent square";
+  EXPECT_EQ(at(picture, 50, 20), 0xFFFFFFFFu) << "drawn over the transparent clear";
+}
+
+// A probe whose stages do not compile gives no answer rather than "ties broken the other way".
+TEST_F(PortableLimits, FillRuleProbeThatDoesNotBuildGivesNoAnswer) {
+  std::string error;
+  EXPECT_FALSE(keepsLowEdgesThroughCentres("#version 330 core\nthis is not GLSL;\n", error).has_value());
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
