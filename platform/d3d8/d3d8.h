@@ -1068,6 +1068,9 @@ struct IDirect3D8 : public IUnknown {
                                                       D3DFORMAT AdapterFormat, DWORD Usage,
                                                       D3DRESOURCETYPE RType,
                                                       D3DFORMAT CheckFormat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType,
+                                                               D3DFORMAT SurfaceFormat, BOOL Windowed,
+                                                               D3DMULTISAMPLE_TYPE MultiSampleType) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType,
                                                   D3DCAPS8* pCaps) = 0;
   virtual HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType,

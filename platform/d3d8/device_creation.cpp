@@ -61,6 +61,18 @@ const DepthTargetFormat* findDepthTarget(D3DFORMAT format) {
   return nullptr;
 }
 
+}  // namespace
+
+bool multisampleTypeSupported(const GlCapabilities& gl, D3DMULTISAMPLE_TYPE type) {
+  return static_cast<GLint>(type) <= gl.maxSamples;
+}
+
+bool isRenderTargetFormat(D3DFORMAT format) { return findColorTarget(format) != nullptr; }
+
+bool isDepthStencilFormat(D3DFORMAT format) { return findDepthTarget(format) != nullptr; }
+
+namespace {
+
 HRESULT refuse(HRESULT result, const char* reason) { return failCall("CreateDevice", result, reason); }
 
 // A driver that cannot carry the layer is the user's to know about, so it is always told.
@@ -186,10 +198,9 @@ HRESULT Device::createRenderTargets() {
   targets.format = presentation.BackBufferFormat;
   const ColorTargetFormat* color = findColorTarget(targets.format);
   const GLenum colorFormat = glCapabilities.es ? color->esInternalFormat : color->internalFormat;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  if (!multisampleTypeSupported(glCapabilities, presentation.MultiSampleType))
+    return refuse(D3DERR_NOTAVAILABLE, "multisample type not supported");
   const GLsizei samples = static_cast<GLsizei>(presentation.MultiSampleType);
-  if (samples > maxSamples) return refuse(D3DERR_NOTAVAILABLE, "multisample type not supported");
   const GLsizei width = static_cast<GLsizei>(targets.width), height = static_cast<GLsizei>(targets.height);
 
   glGenFramebuffers(1, &targets.backFramebuffer);

@@ -16,29 +16,35 @@ namespace {
 bool refuseDirect3D = false;
 DWORD reportedPixelShaderVersion = 0;
 
-// Caps need a GL context; before any device exists a hidden window lends one.
-bool probeCaps(D3DCAPS8& caps) {
+// What a device would get: its caps and its context's record. Both need a GL context; before
+// any device exists a hidden window lends one.
+struct ProbedDevice {
+  D3DCAPS8 caps = {};
+  GlCapabilities gl;
+};
+
+const ProbedDevice* probedDevice() {
   static bool probed = false;
-  static D3DCAPS8 probe = {};
+  static ProbedDevice probe;
   if (!probed) {
     SDL_Window* window = hostCreateGlWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
-    if (!window) return false;
+    if (!window) return nullptr;
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     std::string error;
     SDL_GLContext context = requestGlContext(error) ? SDL_GL_CreateContext(window) : nullptr;
     if (!error.empty()) SDL_SetError("%s", error.c_str());
     if (context) {
-      readDeviceCaps(readGlCapabilities(false), probe);
+      probe.gl = readGlCapabilities(false);
+      readDeviceCaps(probe.gl, probe.caps);
       probed = true;
       SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(window);
     if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
-    if (!probed) return false;
+    if (!probed) return nullptr;
   }
-  caps = probe;
-  return true;
+  return &probe;
 }
 
 }  // namespace
@@ -101,7 +107,24 @@ HRESULT Direct3D8::GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS8* 
     return failCall("GetDeviceCaps", D3DERR_INVALIDCALL, "no such adapter or no result");
   if (deviceType != D3DDEVTYPE_HAL)
     return failCall("GetDeviceCaps", D3DERR_NOTAVAILABLE, "only the HAL device exists");
-  if (!probeCaps(*caps)) return failCall("GetDeviceCaps", D3DERR_NOTAVAILABLE, SDL_GetError());
+  const ProbedDevice* probe = probedDevice();
+  if (!probe) return failCall("GetDeviceCaps", D3DERR_NOTAVAILABLE, SDL_GetError());
+  *caps = probe->caps;
+  return D3D_OK;
+}
+
+HRESULT Direct3D8::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT surfaceFormat, BOOL,
+                                              D3DMULTISAMPLE_TYPE type) {
+  const char* call = "CheckDeviceMultiSampleType";
+  if (adapter != D3DADAPTER_DEFAULT || type == 1 || type < D3DMULTISAMPLE_NONE || type > D3DMULTISAMPLE_16_SAMPLES)
+    return failCall(call, D3DERR_INVALIDCALL, "no such adapter or multisample type");
+  if (deviceType != D3DDEVTYPE_HAL) return failCall(call, D3DERR_INVALIDDEVICE, "only the HAL device exists");
+  if (!isRenderTargetFormat(surfaceFormat) && !isDepthStencilFormat(surfaceFormat))
+    return failCall(call, D3DERR_NOTAVAILABLE, "not a render-target or depth format");
+  if (type == D3DMULTISAMPLE_NONE) return D3D_OK;
+  const ProbedDevice* probe = probedDevice();
+  if (!probe) return failCall(call, D3DERR_NOTAVAILABLE, SDL_GetError());
+  if (!multisampleTypeSupported(probe->gl, type)) return failCall(call, D3DERR_NOTAVAILABLE, "more samples than the GL driver has");
   return D3D_OK;
 }
 

@@ -134,6 +134,7 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
                                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
   if (capabilities.anisotropicFiltering)
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &capabilities.maxAnisotropy);
+  glGetIntegerv(GL_MAX_SAMPLES, &capabilities.maxSamples);
   capabilities.polygonMode = !es;
   capabilities.desktopTextureFormats = !es;
   capabilities.bgraVertexColours = !es;

@@ -25,6 +25,8 @@ struct GlCapabilities {
   // maxAnisotropy.
   bool anisotropicFiltering = false;
   float maxAnisotropy = 1;
+  // GL_MAX_SAMPLES: the most samples a back buffer can have (softpipe has none).
+  int maxSamples = 0;
   // ES lacks glPolygonMode: a wire frame is drawn as lines of the triangles' edges.
   bool polygonMode = true;
   // ES lacks BGRA uploads and the reversed packed 1-5-5-5 / 4-4-4-4 types, WebGL 2 also texture

@@ -1,6 +1,6 @@
 // What ES 3.0 and WebGL 2 lack or leave undefined, drawn as the platform draws it on every GL:
 // address modes the caps do not offer, point sizes, an alpha-less back buffer stored with alpha,
-// and a fill-rule probe whose stages do not build.
+// a fill-rule probe whose stages do not build, and multisampling the driver lacks.
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
@@ -129,6 +129,51 @@ TEST_F(PortableLimits, FillRuleProbeThatDoesNotBuildGivesNoAnswer) {
   std::string error;
   EXPECT_FALSE(keepsLowEdgesThroughCentres("#version 330 core\nthis is not GLSL;\n", error).has_value());
   EXPECT_FALSE(error.empty());
+}
+
+// Whatever the driver's samples (softpipe has none), the Direct3D object answers for a type as
+// device creation then does.
+TEST(MultisampleTypes, AreOfferedExactlyAsDeviceCreationGivesThem) {
+  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_NE(direct3d, nullptr);
+  HWND window = createTestWindow(DeviceFixture::width, DeviceFixture::height);
+  ASSERT_NE(window, nullptr);
+  for (int samples : {2, 3, 4, 8, 16}) {
+    SCOPED_TRACE(samples);
+    const auto type = static_cast<D3DMULTISAMPLE_TYPE>(samples);
+    const HRESULT offered = direct3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
+                                                                 D3DFMT_X8R8G8B8, TRUE, type);
+    EXPECT_TRUE(offered == D3D_OK || offered == D3DERR_NOTAVAILABLE) << offered;
+    EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_D24X8, TRUE, type),
+              offered);
+    D3DPRESENT_PARAMETERS parameters = {};
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    parameters.MultiSampleType = type;
+    IDirect3DDevice8* device = nullptr;
+    EXPECT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                     &parameters, &device),
+              offered);
+    if (device) device->Release();
+  }
+  EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                                 D3DMULTISAMPLE_NONE),
+            D3D_OK);
+  for (int type : {1, 17})
+    EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                                   static_cast<D3DMULTISAMPLE_TYPE>(type)),
+              D3DERR_INVALIDCALL)
+        << type;
+  EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, TRUE,
+                                                 D3DMULTISAMPLE_2_SAMPLES),
+            D3DERR_INVALIDDEVICE);
+  EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(1, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_2_SAMPLES),
+            D3DERR_INVALIDCALL);
+  DestroyWindow(window);
+  direct3d->Release();
 }
 
 }  // namespace
