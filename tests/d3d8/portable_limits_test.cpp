@@ -1,9 +1,11 @@
 // What ES 3.0 and WebGL 2 lack or leave undefined, drawn as the platform draws it on every GL:
 // address modes the caps do not offer, point sizes, an alpha-less back buffer stored with alpha,
-// a fill-rule probe whose stages do not build, and multisampling the driver lacks.
+// a fill-rule probe whose stages do not build, multisampling the driver lacks and a fence a lost
+// context never signals.
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
+#include "fence_wait.h"
 #include "gl_capabilities.h"
 #include "texture_helpers.h"
 
@@ -174,6 +176,35 @@ TEST(MultisampleTypes, AreOfferedExactlyAsDeviceCreationGivesThem) {
             D3DERR_INVALIDCALL);
   DestroyWindow(window);
   direct3d->Release();
+}
+
+// A fence a lost context never signals ends the wait within its bound.
+struct FenceCase {
+  const char* what;
+  int signalledAt;  // the call that no longer times out, 0 for none
+  GLenum signal;
+  bool signalled;
+  int calls;
+};
+
+TEST(FenceWaits, EndWithinTheirBound) {
+  const FenceCase cases[] = {
+      {"signalled at once", 1, GL_ALREADY_SIGNALED, true, 1},
+      {"signalled after two seconds", 3, GL_CONDITION_SATISFIED, true, 3},
+      {"the wait fails", 2, GL_WAIT_FAILED, false, 2},
+      {"never signalled", 0, 0, false, 30},
+  };
+  for (const FenceCase& c : cases) {
+    int calls = 0;
+    // A wait that never ends would still stop here, failing the case rather than the run.
+    auto wait = [&]() -> GLenum {
+      ++calls;
+      if (calls == c.signalledAt) return c.signal;
+      return calls > 1000 ? GL_ALREADY_SIGNALED : GL_TIMEOUT_EXPIRED;
+    };
+    EXPECT_EQ(waitForFence(30, wait), c.signalled) << c.what;
+    EXPECT_EQ(calls, c.calls) << c.what;
+  }
 }
 
 }  // namespace
