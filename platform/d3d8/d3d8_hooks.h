@@ -24,6 +24,10 @@ void d3d8HideClipControl(bool hide);
 // call; its other warnings go to stderr as "gl note: ..." alone. Null passes none.
 void d3d8SetGlMessageHandler(void (*handler)(const char* message));
 
+// On: every texture upload finds GL out of memory afterwards, as a driver without the memory
+// reports it (GL_OUT_OF_MEMORY).
+void d3d8RunTextureUploadsOutOfMemory(bool out);
+
 // On: Direct3DCreate8 returns null.
 void d3d8RefuseDirect3DCreation(bool refuse);
 

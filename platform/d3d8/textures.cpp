@@ -2,8 +2,29 @@
 #include "textures.h"
 
 #include "call_log.h"
+#include "d3d8_hooks.h"
 #include "device.h"
 #include "memory_use.h"
+
+namespace {
+
+bool uploadsRunOutOfMemory = false;
+
+// Whether GL ran out of memory since the last look (a texture the driver could not store then
+// samples as incomplete); any other error is the debug output's to report.
+bool outOfMemory() {
+  bool out = uploadsRunOutOfMemory;
+  for (int pending = 0; pending < 8; ++pending) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    out = out || error == GL_OUT_OF_MEMORY;
+  }
+  return out;
+}
+
+}  // namespace
+
+void d3d8RunTextureUploadsOutOfMemory(bool out) { uploadsRunOutOfMemory = out; }
 
 HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UINT height,
                                UINT levelsWanted, DWORD usageFlags, D3DFORMAT formatWanted,
@@ -42,7 +63,9 @@ HRESULT TextureStorage::create(Device& device, const char* call, UINT width, UIN
   if (device.capabilities().desktopTextureFormats)
     glTexParameteriv(bindTarget, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
   for (int face = 0; face < faces; ++face)
-    for (DWORD level = 0; level < levels; ++level) upload(device, face, level);
+    for (DWORD level = 0; level < levels; ++level)
+      if (!upload(device, face, level))
+        return failCall(call, D3DERR_OUTOFVIDEOMEMORY, "the GL driver has no memory for the texture");
   return D3D_OK;
 }
 
@@ -93,11 +116,12 @@ HRESULT TextureStorage::unlock(Device& device, int face, UINT level) {
   if (image->readOnly) return D3D_OK;
   device.makeCurrent();
   device.bindTextureToFill(target(), texture);
-  upload(device, face, level);
+  if (!upload(device, face, level))
+    return failCall("UnlockRect", D3DERR_INVALIDCALL, "the GL driver has no memory for the level");
   return D3D_OK;
 }
 
-void TextureStorage::upload(const Device& device, int face, UINT level) {
+bool TextureStorage::upload(const Device& device, int face, UINT level) {
   const Level& image = images[face * levels + level];
   // Rows go up top first, so the platform's v = 0 at the top row is GL's t = 0.
   const GLenum imageTarget = faceCount == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
@@ -105,12 +129,13 @@ void TextureStorage::upload(const Device& device, int face, UINT level) {
   if (device.capabilities().desktopTextureFormats) {
     glTexImage2D(imageTarget, static_cast<GLint>(level), static_cast<GLint>(format->internalFormat), width,
                  height, 0, format->uploadFormat, format->uploadType, image.texels.data());
-    return;
+    return !outOfMemory();
   }
   const PortableUpload& portable = format->portable;
   std::vector<BYTE> converted;
   glTexImage2D(imageTarget, static_cast<GLint>(level), static_cast<GLint>(portable.internalFormat), width, height,
                0, portable.uploadFormat, portable.uploadType, portableTexels(*format, image.texels, converted).data());
+  return !outOfMemory();
 }
 
 HRESULT TextureStorage::describe(UINT level, D3DSURFACE_DESC* desc) const {
@@ -154,7 +179,8 @@ HRESULT TextureStorage::update(Device& device, const TextureStorage& source) {
     for (DWORD level = 0; level < levels; ++level) {
       images[face * levels + level].texels =
           source.images[face * source.levels + level + skipped].texels;
-      upload(device, face, level);
+      if (!upload(device, face, level))
+        return failCall("UpdateTexture", D3DERR_INVALIDCALL, "the GL driver has no memory for the texture");
     }
   }
   return D3D_OK;

@@ -36,7 +36,8 @@ class TextureStorage {
     bool readOnly = false;
   };
   Level* find(int face, UINT level);
-  void upload(const Device& device, int face, UINT level);
+  // False when the driver had no memory for it.
+  bool upload(const Device& device, int face, UINT level);
 
   const PixelFormat* format = nullptr;
   DWORD usage = 0;

@@ -4,6 +4,7 @@
 // context never signals.
 #include <gtest/gtest.h>
 
+#include "d3d8_hooks.h"
 #include "device_fixture.h"
 #include "fence_wait.h"
 #include "gl_capabilities.h"
@@ -176,6 +177,28 @@ TEST(MultisampleTypes, AreOfferedExactlyAsDeviceCreationGivesThem) {
             D3DERR_INVALIDCALL);
   DestroyWindow(window);
   direct3d->Release();
+}
+
+// A driver out of memory refuses the texture's creation and its upload, as the platform does
+// when it has no room.
+TEST_F(PortableLimits, TexturesTheDriverHasNoMemoryForAreRefused) {
+  IDirect3DTexture8* kept = nullptr;
+  ASSERT_EQ(fixture->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &kept), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(kept->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  d3d8RunTextureUploadsOutOfMemory(true);
+  const HRESULT unlocked = kept->UnlockRect(0);
+  IDirect3DTexture8* texture = nullptr;
+  const HRESULT made = fixture->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture);
+  IDirect3DCubeTexture8* cube = nullptr;
+  const HRESULT madeCube = fixture->CreateCubeTexture(4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube);
+  d3d8RunTextureUploadsOutOfMemory(false);
+  EXPECT_EQ(unlocked, D3DERR_INVALIDCALL);
+  EXPECT_EQ(made, D3DERR_OUTOFVIDEOMEMORY);
+  EXPECT_EQ(texture, nullptr);
+  EXPECT_EQ(madeCube, D3DERR_OUTOFVIDEOMEMORY);
+  EXPECT_EQ(cube, nullptr);
+  kept->Release();
 }
 
 // A fence a lost context never signals ends the wait within its bound.
