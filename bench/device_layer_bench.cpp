@@ -1,6 +1,7 @@
 // The device layer's cost: one frame's passes on the room drawn through it, against the GL
 // calls it made issued again directly. A small viewport keeps the pixels from hiding the
-// calls; both sides end with glFinish.
+// calls; both sides end with glFinish. The wire frame is drawn as lines on a context without
+// polygon modes (TARNWICK_GL=es3), by polygon mode on GL.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -28,6 +29,7 @@ void BM_DeviceLayerFrame(benchmark::State& state) {
         buildPairPassBatches(scene, MaxLightsPerTriangle);
     else
         buildPassBatches(scene, MaxLightsPerTriangle);
+    d3dDevice->SetRenderState(D3DRS_FILLMODE, state.range(1) ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
     D3DVIEWPORT8 small = {0, 0, 64, 48, 0.0f, 1.0f};
     d3dDevice->SetViewport(&small);
     auto throughLayer = [&] {
@@ -52,7 +54,15 @@ void BM_DeviceLayerFrame(benchmark::State& state) {
     state.counters["layer_us"] = (comparison.subjectMedian() - comparison.floorMedian()) * 1e6;
     D3DVIEWPORT8 whole = {0, 0, 800, 600, 0.0f, 1.0f};
     d3dDevice->SetViewport(&whole);
+    d3dDevice->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
 }
-BENCHMARK(BM_DeviceLayerFrame)->ArgName("mode")->Arg(1)->Arg(4)->Arg(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceLayerFrame)
+    ->ArgNames({"mode", "wire_frame"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({7, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

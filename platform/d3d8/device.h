@@ -146,6 +146,8 @@ class Device final : public IDirect3DDevice8 {
   bool applyVertexInput(const char* call);
   // The triangles' edges as lines, for a context without polygon modes.
   bool drawWireFrame(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
+  // The wire-frame stage of the current vertex stage, made on its first wire-frame draw.
+  const WireFrameStage& wireFrameStage();
   void applyRaster();
   void applyTextures();
   void applySamplers();
@@ -185,6 +187,8 @@ class Device final : public IDirect3DDevice8 {
   LinkedProgram* currentProgram = nullptr;
   // The last fixed-function keys and their shaders, so an unchanged key costs no text.
   FixedVertexKey lastVertexKey;
+  // The wire-frame stages of the fixed-function vertex stages drawn so far.
+  std::vector<std::pair<FixedVertexKey, WireFrameStage>> fixedWireFrames;
   GLuint lastVertexShader = 0;
   FixedPixelKey lastPixelKey;
   GLuint lastPixelShader = 0;

@@ -217,7 +217,7 @@ GLuint Device::vertexStage(const char* call) {
   }
   const FixedVertexKey key = fixedVertexKey(state);
   if (lastVertexShader && key == lastVertexKey) return lastVertexShader;
-  const GLuint shader = programs.shader(GL_VERTEX_SHADER, fixedVertexGlsl(key, glCapabilities), log);
+  const GLuint shader = programs.shader(GL_VERTEX_SHADER, fixedVertexStage(key, glCapabilities).text(), log);
   if (!shader) failCall(call, D3DERR_INVALIDCALL, log.c_str());
   lastVertexKey = key;
   lastVertexShader = shader;

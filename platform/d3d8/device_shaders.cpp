@@ -24,13 +24,13 @@ std::vector<DWORD> copyTokens(const DWORD* tokens) {
 
 // The platform puts pixel centres on integer coordinates, half a pixel off GL's, so every
 // vertex stage moves its position by half a pixel once the shader's own main has run.
-std::string withPixelCentreShift(const std::string& glsl, const GlCapabilities& gl) {
+GlslVertexStage withPixelCentreShift(const GlslVertexStage& translated, const GlCapabilities& gl) {
   static const std::string entry = "void main()";
-  const size_t at = glsl.rfind(entry);
-  if (at == std::string::npos) return glsl;
-  std::string shifted = glsl;
-  shifted.replace(at, entry.size(), "void translatedMain()");
-  shifted +=
+  GlslVertexStage shifted = translated;
+  const size_t at = shifted.body.rfind(entry);
+  if (at == std::string::npos) return shifted;
+  shifted.body.replace(at, entry.size(), "void translatedMain()");
+  shifted.body +=
       "uniform vec2 ffPixelOffset;\n"
       "void main() {\n"
       "  translatedMain();\n" +
@@ -74,8 +74,8 @@ HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* functi
       return failCall("CreateVertexShader", D3DERR_INVALIDCALL, "declaration reads a stream the device lacks");
   makeCurrent();
   std::string log;
-  record->stageGlsl = withPixelCentreShift(record->translation.glsl, glCapabilities);
-  record->shader = programs.shader(GL_VERTEX_SHADER, record->stageGlsl, log);
+  record->stage = withPixelCentreShift(record->translation.stage, glCapabilities);
+  record->shader = programs.shader(GL_VERTEX_SHADER, record->stage.text(), log);
   if (!record->shader) return failCall("CreateVertexShader", D3DERR_INVALIDCALL, log.c_str());
   record->usage = usage;
   const size_t slot = freeSlot(vertexShaders);

@@ -172,18 +172,18 @@ std::string vertexPlacement(const GlCapabilities& gl) {
   return text;
 }
 
-std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl) {
+GlslVertexStage fixedVertexStage(const FixedVertexKey& key, const GlCapabilities& gl) {
   FvfLayout layout;
   describeFvf(key.fvf, layout);
+  GlslVertexStage stage;
   // Invariant as the translated vertex stages are, so a program's passes meet in depth.
-  std::string text = glslHeader(gl.glslTarget()) + "invariant gl_Position;\n";
-  auto input = [&](int location) {
-    text += "layout(location = " + number(location) + ") in vec4 v" + number(location) + ";\n";
-  };
+  stage.prologue = glslHeader(gl.glslTarget()) + "invariant gl_Position;\n";
+  auto input = [&](int location) { stage.inputs.push_back({static_cast<uint32_t>(location), "v" + number(location)}); };
   input(PositionLocation);
   if (layout.diffuseOffset >= 0) input(DiffuseLocation);
   if (layout.specularOffset >= 0) input(SpecularLocation);
   for (int set = 0; set < layout.texCoordCount; ++set) input(TexCoordLocation + set);
+  std::string& text = stage.body;
   text +=
       "uniform mat4 ffWorldViewProjection;\n"
       "uniform vec4 ffScreenTransform;\n"
@@ -228,7 +228,7 @@ std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl)
             ";\n";
   }
   text += "}\n";
-  return text;
+  return stage;
 }
 
 std::string fixedPixelGlsl(const FixedPixelKey& key, const GlCapabilities& gl) {

@@ -77,5 +77,6 @@ FixedPixelKey fixedPixelKey(const DeviceState& state, const TextureKind kinds[St
 // False with a reason for an operation or argument the cascade does not implement.
 bool fixedPixelKeySupported(const FixedPixelKey& key, std::string& reason);
 
-std::string fixedVertexGlsl(const FixedVertexKey& key, const GlCapabilities& gl);
+// The vertex stage of the fixed function for this key, in the parts the wire frame reuses.
+GlslVertexStage fixedVertexStage(const FixedVertexKey& key, const GlCapabilities& gl);
 std::string fixedPixelGlsl(const FixedPixelKey& key, const GlCapabilities& gl);

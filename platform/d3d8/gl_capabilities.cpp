@@ -135,6 +135,7 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
   if (capabilities.anisotropicFiltering)
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &capabilities.maxAnisotropy);
   glGetIntegerv(GL_MAX_SAMPLES, &capabilities.maxSamples);
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &capabilities.maxVertexAttributes);
   capabilities.polygonMode = !es;
   capabilities.desktopTextureFormats = !es;
   capabilities.bgraVertexColours = !es;

@@ -25,6 +25,8 @@ struct GlCapabilities {
   // maxAnisotropy.
   bool anisotropicFiltering = false;
   float maxAnisotropy = 1;
+  // GL_MAX_VERTEX_ATTRIBS: a wire frame drawn as lines needs up to three times a stage's inputs.
+  int maxVertexAttributes = 16;
   // GL_MAX_SAMPLES: the most samples a back buffer can have (softpipe has none).
   int maxSamples = 0;
   // ES lacks glPolygonMode: a wire frame is drawn as lines of the triangles' edges.

@@ -11,11 +11,23 @@
 
 #include "shader_translator.h"
 
+// The vertex stage of a wire frame drawn as lines (see device_wire_frame.cpp), made once per
+// vertex stage: input j's two edge ends are at attribute locations 2j and 2j + 1, position
+// input i's third corner at 2 * inputs + i.
+struct WireFrameStage {
+  bool made = false;
+  GLuint shader = 0;  // 0 once made: it does not compile, or needs more attributes than GL has
+  std::string error;
+  std::vector<GLuint> inputs;
+  std::vector<GLuint> positionInputs;
+};
+
 struct VertexShaderRecord {
   VertexShaderTranslation translation;
-  std::string stageGlsl;  // the text compiled: the translation with the pixel placement
+  GlslVertexStage stage;  // what is compiled: the translation with the pixel placement
   DWORD usage = 0;
   GLuint shader = 0;
+  WireFrameStage wireFrame;
 };
 
 // The texture kind of each stage, packed two bits per stage.

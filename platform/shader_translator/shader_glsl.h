@@ -31,7 +31,7 @@ struct GlslText {
 
 void emitVertexGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
                     const VertexShaderTranslation& layout, int constantCount, const GlslTarget& target,
-                    std::string& glsl);
+                    GlslVertexStage& stage);
 
 void emitPixelGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
                    const TextureKind stageKinds[shaderTextureStageCount], const GlslTarget& target,

@@ -46,6 +46,13 @@ const char* glslCubeLookup() {
          "}\n";
 }
 
+std::string GlslVertexStage::text() const {
+  std::string text = prologue;
+  for (const GlslVertexInput& input : inputs)
+    text += "layout(location = " + std::to_string(input.location) + ") in vec4 " + input.name + ";\n";
+  return text + body;
+}
+
 std::string glslFloat(float value) {
   // The fewest digits that read back as the same float (to_chars' promise; not every C++
   // library we build with has it for floating point).

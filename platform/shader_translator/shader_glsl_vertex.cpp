@@ -60,10 +60,11 @@ class VertexEmitter {
                 const VertexShaderTranslation& layout, int constantCount, const GlslTarget& target)
       : shader_(shader), analysis_(analysis), layout_(layout), constantCount_(constantCount), target_(target) {}
 
-  std::string run() {
+  GlslVertexStage run() {
     header();
     body();
-    return out_.text;
+    stage_.body = out_.text;
+    return stage_;
   }
 
  private:
@@ -72,10 +73,12 @@ class VertexEmitter {
     // The depth pass and the light passes are different programs sharing this stage; only an
     // invariant position is the same in both, so their depths compare equal.
     out_.line("invariant gl_Position;", 0);
+    stage_.prologue = out_.text;
+    out_.text.clear();
     for (const VertexAttributeBinding& attribute : layout_.attributes) {
       const std::string n = std::to_string(attribute.inputRegister);
       const bool stored = target_.colourInputsStored && attribute.type == D3DVSDT_D3DCOLOR;
-      out_.line("layout(location = " + n + ") in vec4 v" + n + (stored ? "Stored;" : ";"), 0);
+      stage_.inputs.push_back({attribute.inputRegister, "v" + n + (stored ? "Stored" : "")});
       declaredInputs_ |= 1u << attribute.inputRegister;
       if (stored) storedColourInputs_ |= 1u << attribute.inputRegister;
     }
@@ -196,12 +199,13 @@ class VertexEmitter {
   uint32_t declaredInputs_ = 0;
   uint32_t storedColourInputs_ = 0;
   GlslText out_;
+  GlslVertexStage stage_;
 };
 
 }  // namespace
 
 void emitVertexGlsl(const DecodedShader& shader, const ShaderAnalysis& analysis,
                     const VertexShaderTranslation& layout, int constantCount, const GlslTarget& target,
-                    std::string& glsl) {
-  glsl = VertexEmitter(shader, analysis, layout, constantCount, target).run();
+                    GlslVertexStage& stage) {
+  stage = VertexEmitter(shader, analysis, layout, constantCount, target).run();
 }

@@ -41,7 +41,8 @@ bool translateVertexShader(std::span<const uint32_t> declaration, std::span<cons
   out.version = shader.versionToken;
   out.constants.insert(out.constants.end(), analysis.definitions.begin(), analysis.definitions.end());
   out.positionInputs = inputsReachingPosition(shader);
-  emitVertexGlsl(shader, analysis, out, constantCount, target, out.glsl);
+  emitVertexGlsl(shader, analysis, out, constantCount, target, out.stage);
+  out.glsl = out.stage.text();
   return true;
 }
 

@@ -78,9 +78,24 @@ struct VertexAttributeBinding {
   uint32_t type = 0;           // D3DVSDT_*
 };
 
+// A vertex stage's text in its parts, so a caller can run the stage in a main of its own with its
+// inputs filled otherwise: text() = prologue, one `layout(location = L) in vec4 name;` line per
+// input in order, then body, whose last function is `void main()`.
+struct GlslVertexInput {
+  uint32_t location = 0;
+  std::string name;
+};
+struct GlslVertexStage {
+  std::string prologue;
+  std::vector<GlslVertexInput> inputs;
+  std::string body;
+  std::string text() const;
+};
+
 struct VertexShaderTranslation {
   DWORD version = 0;
-  std::string glsl;
+  std::string glsl;  // stage.text()
+  GlslVertexStage stage;
   std::vector<VertexAttributeBinding> attributes;  // in declaration order
   uint32_t positionInputs = 0;  // bit per input register whose value can reach oPos
   std::vector<ConstantDefinition> constants;       // declaration constants, then def, in order
