@@ -1,5 +1,5 @@
 // What ES 3.0 and WebGL 2 lack or leave undefined, drawn as the platform draws it on every GL:
-// address modes the caps do not offer, point sizes, an alpha-less back buffer stored with alpha,
+// cube filtering at face edges, address modes the caps do not offer, point sizes, an alpha-less back buffer stored with alpha,
 // a fill-rule probe whose stages do not build, multisampling the driver lacks and a fence a lost
 // context never signals.
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include "d3d8_hooks.h"
 #include "device_fixture.h"
 #include "fence_wait.h"
+
+#include <string>
 #include "gl_capabilities.h"
 #include "texture_helpers.h"
 
@@ -67,6 +69,77 @@ TEST_F(PortableLimits, AddressModesTheCapsLackSampleAsClamping) {
   }
   fixture->SetTexture(0, nullptr);
   texture->Release();
+}
+
+// A two-texel cube of one colour per face: +X red, +Y green, the others blue.
+IDirect3DCubeTexture8* makeFaceColouredCube(IDirect3DDevice8* device, UINT levels) {
+  IDirect3DCubeTexture8* cube = nullptr;
+  if (FAILED(device->CreateCubeTexture(2, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube))) return nullptr;
+  for (int face = D3DCUBEMAP_FACE_POSITIVE_X; face <= D3DCUBEMAP_FACE_NEGATIVE_Z; ++face) {
+    const D3DCOLOR colour = face == D3DCUBEMAP_FACE_POSITIVE_X   ? 0xFFFF0000u
+                            : face == D3DCUBEMAP_FACE_POSITIVE_Y ? 0xFF00FF00u
+                                                                 : 0xFF0000FFu;
+    for (UINT level = 0; level < cube->GetLevelCount(); ++level) {
+      D3DLOCKED_RECT locked;
+      const auto faceType = static_cast<D3DCUBEMAP_FACES>(face);
+      if (FAILED(cube->LockRect(faceType, level, &locked, nullptr, 0))) continue;
+      const UINT size = 2 >> level;
+      for (UINT y = 0; y < size; ++y)
+        for (UINT x = 0; x < size; ++x)
+          reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = colour;
+      cube->UnlockRect(faceType, level);
+    }
+  }
+  return cube;
+}
+
+// The platform's cube lookups filter within the face the direction picks, with its own edge
+// texels; ES filters across faces and cannot be told not to. A direction on +X a fifth of a
+// texel from its edge with +Y reads +X alone, with one level and with a mip chain, on any stage.
+TEST_F(PortableLimits, CubeLookupsNearAFaceEdgeReadThatFaceAlone) {
+  struct ScreenDirectionVertex {
+    float x, y, z, rhw, dx, dy, dz;
+  };
+  for (UINT levels : {1u, 2u}) {
+    for (DWORD stage : {DWORD{0}, DWORD{2}}) {
+      SCOPED_TRACE(std::to_string(levels) + " levels, stage " + std::to_string(stage));
+      IDirect3DCubeTexture8* cube = makeFaceColouredCube(fixture.device, levels);
+      ASSERT_NE(cube, nullptr);
+      fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      ASSERT_EQ(fixture->BeginScene(), D3D_OK);
+      for (DWORD earlier = 0; earlier < stage; ++earlier) {
+        fixture->SetTextureStageState(earlier, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        fixture->SetTextureStageState(earlier, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        fixture->SetTextureStageState(earlier, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        fixture->SetTextureStageState(earlier, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+      }
+      fixture->SetTexture(stage, cube);
+      fixture->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, 0);
+      fixture->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+      fixture->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+      fixture->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+      fixture->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+      fixture->SetTextureStageState(stage, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+      fixture->SetTextureStageState(stage, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+      fixture->SetTextureStageState(stage, D3DTSS_MIPFILTER, levels > 1 ? D3DTEXF_LINEAR : D3DTEXF_NONE);
+      // +X's face coordinate t = (1 - 0.9) / 2 = 0.05: a fifth of a texel, across the edge
+      // from +Y's row, where a cross-face filter takes 30 % of +Y's green.
+      const ScreenDirectionVertex quad[4] = {{0, 0, 0.5f, 1, 1, 0.9f, 0.2f}, {W, 0, 0.5f, 1, 1, 0.9f, 0.2f},
+                                             {0, H, 0.5f, 1, 1, 0.9f, 0.2f}, {W, H, 0.5f, 1, 1, 0.9f, 0.2f}};
+      ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
+                             D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0)),
+                D3D_OK);
+      fixture->EndScene();
+      const std::vector<uint32_t> picture = fixture.presentAndRead();
+      ASSERT_FALSE(picture.empty());
+      EXPECT_EQ(at(picture, 30, 20), 0xFFFF0000u);
+      for (DWORD reset = 0; reset <= stage; ++reset) {
+        fixture->SetTexture(reset, nullptr);
+        fixture->SetTextureStageState(reset, D3DTSS_COLOROP, reset == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE);
+      }
+      cube->Release();
+    }
+  }
 }
 
 // The caps' point size is 1: a point list and point fill light one pixel per vertex on every GL
