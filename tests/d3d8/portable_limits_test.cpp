@@ -200,6 +200,36 @@ TEST_F(AlphalessBackBuffer, ReadsAsOpaqueInBlending) {
   EXPECT_EQ(at(picture, 50, 20), 0xFFFFFFFFu) << "drawn over the transparent clear";
 }
 
+// The write mask keeps the channels it leaves out, and an alpha it asks for stays 1.
+TEST_F(AlphalessBackBuffer, KeepsItsAlphaWhateverTheWriteMask) {
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0x0000FF00, 1.0f, 0);
+  ASSERT_EQ(fixture->BeginScene(), D3D_OK);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  fixture->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  // Transparent red through red and alpha only: the clear's green stays beside it.
+  fixture->SetRenderState(D3DRS_COLORWRITEENABLE, 0x1 | 0x8);  // red, alpha
+  const ScreenVertex whole[4] = {{0, 0, 0.5f, 1, 0x00FF0000}, {W, 0, 0.5f, 1, 0x00FF0000},
+                                 {0, H, 0.5f, 1, 0x00FF0000}, {W, H, 0.5f, 1, 0x00FF0000}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, whole, sizeof whole, sizeof whole[0], D3DFVF_XYZRHW | D3DFVF_DIFFUSE),
+            D3D_OK);
+  // White times the target's alpha over the left half.
+  fixture->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  fixture->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  fixture->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+  fixture->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+  const ScreenVertex left[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {W / 2, 0, 0.5f, 1, 0xFFFFFFFF},
+                                {0, H, 0.5f, 1, 0xFFFFFFFF}, {W / 2, H, 0.5f, 1, 0xFFFFFFFF}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, left, sizeof left, sizeof left[0], D3DFVF_XYZRHW | D3DFVF_DIFFUSE),
+            D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 10, 20), 0xFFFFFFFFu) << "white times an alpha of 1";
+  EXPECT_EQ(at(picture, 50, 20), 0xFFFFFF00u) << "red written, the clear's green kept";
+}
+
 // A probe whose stages do not compile gives no answer rather than "ties broken the other way".
 TEST_F(PortableLimits, FillRuleProbeThatDoesNotBuildGivesNoAnswer) {
   std::string error;
