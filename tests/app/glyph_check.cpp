@@ -55,14 +55,15 @@ int FontGlyphs::ink(int glyph, int x, int y) const {
                     if (value > brightest) brightest = value;
                 }
             }
-            if (ink(glyph, x, y) > 200 && brightest <= 100)
+            // A texel alone (the zero's dot) spreads over four pixels at a quarter each.
+            if (ink(glyph, x, y) > 200 && brightest <= 48)
                 return ::testing::AssertionFailure()
                        << "glyph " << glyph << " unlit at " << x << "," << y << " of cell "
                        << column << "," << row;
-            // Faint light is allowed, and the cell's top and bottom lines are left out: at the
-            // quad's edges linear filtering reaches the neighbouring cell of the font picture,
-            // and the rows above and below may own the edge line.
-            if (darkAround && x < textCellWidth && y > 0 && y < 15 &&
+            // Faint light is allowed. The cell's top and bottom lines count too: at the quad's
+            // edges linear filtering reaches the neighbouring cell of the font picture, whose
+            // margin must keep it dark there.
+            if (darkAround && x < textCellWidth &&
                 lit(picture, left + x, top + y, channel) > 48)
                 return ::testing::AssertionFailure()
                        << "glyph " << glyph << " stray light at " << x << "," << y

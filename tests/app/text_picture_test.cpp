@@ -60,6 +60,38 @@ TEST_F(TextPicture, LineInBothSetsLandsOnItsCells) {
         }
 }
 
+// Each printable character alone in its cell, in both sets: nothing of the font picture's
+// neighbouring cells shows on any line of the cell (the underscore sits above the o). Left
+// out: the set-1 characters right under the menu frame's downward arms in the font picture,
+// which reach their cell's bottom so that the frame joins; no text writes them in set 1.
+bool underAFrameArm(int code, int set) {
+    return set == 1 && (code == '"' || code == '$' || code == '%' || code == '\'');
+}
+
+TEST_F(TextPicture, EveryCharacterKeepsToItsOwnGlyph) {
+    constexpr int perRow = 36;  // two columns apart, so no two quads overlap
+    screen.beginFrame();
+    writer.begin();
+    for (int set = 0; set < 2; ++set)
+        for (int code = 33; code < 127; ++code) {
+            const int i = code - 33;
+            const char text[] = {char(code), 0};
+            writer.drawText(2 * (i % perRow), set * 8 + 2 * (i / perRow), text, set);
+        }
+    writer.end();
+    Picture picture = screen.endFrame();
+    ASSERT_FALSE(picture.pixels.empty());
+    picture.writePng("text_every_character");
+    for (int set = 0; set < 2; ++set)
+        for (int code = 33; code < 127; ++code) {
+            const int i = code - 33;
+            const char text[] = {char(code), 0};
+            if (underAFrameArm(code, set)) continue;
+            EXPECT_TRUE(font.textAt(picture, 2 * (i % perRow), set * 8 + 2 * (i / perRow), text, set))
+                << "'" << text << "' in set " << set;
+        }
+}
+
 TEST_F(TextPicture, BlackGlyphBackgroundLeavesThePictureAndEndRestoresStates) {
     screen.beginFrame(0xFF204080);
     D3DMATRIX projection = {};

@@ -1,5 +1,6 @@
 // The font picture as the text writer uses it: 16 x 16 cells of 16 pixels, glyphs inside the
-// 11-pixel advance, white on black, both character sets, and frame pieces that join.
+// 11-pixel advance and a margin, white on black, both character sets, and frame pieces that
+// join.
 #include <gtest/gtest.h>
 
 #include "assets/image.h"
@@ -44,6 +45,21 @@ TEST_F(FontPicture, GreyOnlyAndBlackBeyondTheAdvance) {
             }
         }
     }
+}
+
+// A glyph quad's filtered edges reach one texel into the neighbouring cells, so every
+// character keeps its cell's outer rows and first column empty (the frame pieces reach their
+// edges on purpose).
+TEST_F(FontPicture, CharactersKeepAnEmptyMarginInTheirCells) {
+    for (int set = 0; set < 2; ++set)
+        for (int code = 32; code < 128; ++code) {
+            const int glyph = set * 128 + code - 32;
+            for (int i = 0; i < 16; ++i) {
+                ASSERT_EQ(brightness(glyph, i, 0), 0) << "glyph " << glyph << " top row";
+                ASSERT_EQ(brightness(glyph, i, 15), 0) << "glyph " << glyph << " bottom row";
+                ASSERT_EQ(brightness(glyph, 0, i), 0) << "glyph " << glyph << " first column";
+            }
+        }
 }
 
 // Glyph = set * 128 + code - 32; the second set is a bolder face of the same codes.

@@ -1,18 +1,23 @@
 // Renders the font picture. The writer draws 16-unit quads 11 units apart, so each glyph is
-// kept inside the left 11 columns of its cell; the text is blended as
+// kept inside the left 11 columns of its cell, and a quad's filtered edge texels reach one row
+// or column into the neighbouring cell, so each glyph keeps a margin of one empty texel inside
+// its cell on every side (the columns past the advance are that margin on the right). The
+// frame pieces alone reach the cell's edges, so that they join. The text is blended as
 // source x (1 - destination) + destination, so the background is opaque black and the glyphs
 // white.
 #include "font_atlas.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "glyph_renderer.h"
 
 namespace {
 
-constexpr int glyphPixelSize = 15;
-constexpr int baselineFromTop = 12;  // leaves room for descenders in the 16-pixel row
+constexpr int glyphPixelSize = 14;
+constexpr int baselineFromTop = 12;  // leaves room for descenders above the bottom margin
+constexpr int glyphMargin = 1;
 
 // Frame pieces by set-1 code: which arms of the cross through the cell's centre are drawn.
 struct FramePiece {
@@ -39,11 +44,14 @@ void drawGlyph(Picture& atlas, const GlyphRenderer& renderer, int glyph, char32_
     const GlyphBitmap bitmap = renderer.render(code);
     int cellX, cellY;
     cellOrigin(glyph, cellX, cellY);
-    const int penX = (fontAdvance - bitmap.advance) / 2;
-    const int left = penX + bitmap.left, top = baselineFromTop - bitmap.top;
-    if (bitmap.width > 0 &&
-        (left < 0 || top < 0 || left + bitmap.width > fontAdvance || top + bitmap.rows > fontCell))
-        throw std::runtime_error("a glyph does not fit its cell");
+    const int penX = glyphMargin + (fontAdvance - glyphMargin - bitmap.advance) / 2;
+    // The grave accent rises a row above the capitals: it comes down inside the margin.
+    const int left = penX + bitmap.left,
+              top = std::max(glyphMargin, baselineFromTop - bitmap.top);
+    if (bitmap.width > 0 && (left < glyphMargin || left + bitmap.width > fontAdvance ||
+                             top + bitmap.rows > fontCell - glyphMargin))
+        throw std::runtime_error("glyph " + std::to_string(glyph) +
+                                 " does not fit inside its cell's margin");
     for (int y = 0; y < bitmap.rows; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
             const uint8_t c = bitmap.coverage[size_t(y) * bitmap.width + x];
