@@ -2,7 +2,7 @@
 #include "screenshot_writer.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <io.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,9 +46,10 @@ uint8_t* copyFrontBuffer(IDirect3DDevice8* device, uint32_t& width, uint32_t& he
 }
 
 // A new file, never one that exists: fopen's "x" is not honoured by every run-time, open's
-// O_EXCL is.
+// O_EXCL is. The platform's run-time opens descriptors in text mode unless told otherwise, and
+// fdopen's "b" does not change a descriptor's mode.
 FILE* createNewFile(const char* path) {
-    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0644);
     if (descriptor < 0) return nullptr;
     FILE* file = fdopen(descriptor, "wb");
     if (!file) close(descriptor);
