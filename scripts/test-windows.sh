@@ -29,6 +29,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 wineboot --init >/dev/null 2>&1
 wine "$windowsBuild/program/header_values_test.exe"
+# What the platform's own front-buffer copy holds in a window, alone (see the README).
+wine "$windowsBuild/program/front_buffer_probe.exe"
 
 # The archive for Windows users: unpacked anywhere and started from another, empty folder, the
 # program finds its data beside itself and writes its screenshot where it was started; its

@@ -1,7 +1,10 @@
 // A deterministic run over the real Win32 and Direct3D 8: the program's imports of the clocks,
 // the cursor and the message box are redirected here, scripted input is posted to the window
 // as real input would arrive, and the picture is read from the back buffer right before
-// Present, since the front buffer of a hidden or virtual display may read back black.
+// Present, since the front buffer of a hidden or virtual display may read back black (Wine's
+// GetFrontBuffer copies black in a window). For the same reason a front-buffer copy that the
+// platform grants gets the last presented frame at the client area's place, as the screen
+// shows it, so that the program's own screenshots hold the frame.
 #include "run_platform.h"
 
 #include "device_hooks.h"
@@ -26,6 +29,7 @@ WPARAM heldButtons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
 bool pictureWanted = false;
 bool pictureTaken = false;
 FramePicture takenPicture;
+FramePicture presentedFrame;  // empty until a frame is presented on the hooked device
 
 BOOL WINAPI manualQueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     frequency->QuadPart = manualFrequency;
@@ -152,40 +156,72 @@ int bytesPerPixel(D3DFORMAT format) {
     }
 }
 
-bool copyPicture(IDirect3DSurface8* surface, const D3DSURFACE_DESC& description) {
+bool copyPicture(IDirect3DSurface8* surface, const D3DSURFACE_DESC& description,
+                 FramePicture& picture) {
     const int size = bytesPerPixel(description.Format);
     D3DLOCKED_RECT locked;
     if (size == 0 || FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return false;
-    takenPicture.width = static_cast<int>(description.Width);
-    takenPicture.height = static_cast<int>(description.Height);
-    takenPicture.rgb.assign(static_cast<size_t>(takenPicture.width) * takenPicture.height * 3, 0);
-    for (int y = 0; y < takenPicture.height; ++y) {
+    picture.width = static_cast<int>(description.Width);
+    picture.height = static_cast<int>(description.Height);
+    picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
+    for (int y = 0; y < picture.height; ++y) {
         const BYTE* row = static_cast<const BYTE*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
-        BYTE* out = &takenPicture.rgb[static_cast<size_t>(y) * takenPicture.width * 3];
-        for (int x = 0; x < takenPicture.width; ++x) pixelRgb(description.Format, row + x * size, out + x * 3);
+        BYTE* out = &picture.rgb[static_cast<size_t>(y) * picture.width * 3];
+        for (int x = 0; x < picture.width; ++x) pixelRgb(description.Format, row + x * size, out + x * 3);
     }
     surface->UnlockRect();
     return true;
 }
 
 // The back buffer through a system-memory copy: the back buffer itself cannot be locked.
-void takeBackBuffer(IDirect3DDevice8* device) {
-    if (!pictureWanted) return;
+bool readBackBuffer(IDirect3DDevice8* device, FramePicture& picture) {
     IDirect3DSurface8* back = nullptr;
     IDirect3DSurface8* copy = nullptr;
     D3DSURFACE_DESC description;
-    pictureTaken = SUCCEEDED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back)) &&
-                   SUCCEEDED(back->GetDesc(&description)) &&
-                   SUCCEEDED(device->CreateImageSurface(description.Width, description.Height,
-                                                        description.Format, &copy)) &&
-                   SUCCEEDED(device->CopyRects(back, nullptr, 0, copy, nullptr)) &&
-                   copyPicture(copy, description);
+    const bool read = SUCCEEDED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back)) &&
+                      SUCCEEDED(back->GetDesc(&description)) &&
+                      SUCCEEDED(device->CreateImageSurface(description.Width, description.Height,
+                                                           description.Format, &copy)) &&
+                      SUCCEEDED(device->CopyRects(back, nullptr, 0, copy, nullptr)) &&
+                      copyPicture(copy, description, picture);
     if (copy) copy->Release();
     if (back) back->Release();
+    return read;
+}
+
+void keepPresentedFrame(IDirect3DDevice8* device) {
+    if (!readBackBuffer(device, presentedFrame)) presentedFrame = FramePicture{};
+    if (!pictureWanted) return;
+    pictureTaken = !presentedFrame.rgb.empty();
+    takenPicture = presentedFrame;
+}
+
+// The presented frame over the copy's client area, in the copy's A8R8G8B8.
+void showPresentedFrame(IDirect3DSurface8* destination) {
+    D3DSURFACE_DESC description;
+    D3DLOCKED_RECT locked;
+    POINT origin = {0, 0};
+    if (presentedFrame.rgb.empty() || !ClientToScreen(mainWindow, &origin) ||
+        FAILED(destination->GetDesc(&description)) || description.Format != D3DFMT_A8R8G8B8 ||
+        FAILED(destination->LockRect(&locked, nullptr, 0)))
+        return;
+    for (int y = 0; y < presentedFrame.height; ++y) {
+        const LONG screenY = origin.y + y;
+        if (screenY < 0 || screenY >= static_cast<LONG>(description.Height)) continue;
+        auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) +
+                                             static_cast<size_t>(screenY) * locked.Pitch);
+        for (int x = 0; x < presentedFrame.width; ++x) {
+            const LONG screenX = origin.x + x;
+            if (screenX < 0 || screenX >= static_cast<LONG>(description.Width)) continue;
+            const BYTE* rgb = &presentedFrame.rgb[(static_cast<size_t>(y) * presentedFrame.width + x) * 3];
+            row[screenX] = 0xFF000000u | DWORD{rgb[0]} << 16 | DWORD{rgb[1]} << 8 | rgb[2];
+        }
+    }
+    destination->UnlockRect();
 }
 
 bool hookCurrentDevice() {
-    return d3dDevice && hookDevice(d3dDevice, takeBackBuffer);
+    return d3dDevice && hookDevice(d3dDevice, keepPresentedFrame, showPresentedFrame);
 }
 
 }  // namespace
@@ -212,6 +248,8 @@ void setRunClock(LONGLONG counter, DWORD milliseconds) {
 
 void injectKey(int virtualKey, bool down) {
     if (virtualKey <= 0 || virtualKey > 255) return;
+    // From the first scripted key on, a key may ask for a screenshot: every frame is kept.
+    hookCurrentDevice();
     const LPARAM bits = keyBits(virtualKey, down, injectedKeyDown[virtualKey]);
     injectedKeyDown[virtualKey] = down;
     PostMessageA(mainWindow, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), bits);

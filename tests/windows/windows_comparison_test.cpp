@@ -154,7 +154,64 @@ TEST_P(WindowsComparison, PicturesMatchTheLinuxBuild) {
     }
 }
 
-// Held F12 writes one new file a frame on the platform too, and an existing one stays as it was.
+void put32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// An uncompressed bottom-up 24-bit BMP of a black desktop with `window` at (left, top).
+std::string desktopBmp(int width, int height, const ProgramPicture& window, int left, int top) {
+    const uint32_t rowSize = (width * 3 + 3) / 4 * 4, imageSize = rowSize * height;
+    std::string bytes(54 + imageSize, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(bytes, 2, 54 + imageSize);
+    put32(bytes, 10, 54);
+    put32(bytes, 14, 40);
+    put32(bytes, 18, width);
+    put32(bytes, 22, height);
+    bytes[26] = 1;   // planes
+    bytes[28] = 24;  // bits a pixel
+    put32(bytes, 34, imageSize);
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) {
+            const unsigned char* rgb = &window.rgb[(static_cast<size_t>(y) * window.width + x) * 3];
+            const size_t at = 54 + static_cast<size_t>(height - 1 - (top + y)) * rowSize + (left + x) * 3;
+            bytes[at] = static_cast<char>(rgb[2]);
+            bytes[at + 1] = static_cast<char>(rgb[1]);
+            bytes[at + 2] = static_cast<char>(rgb[0]);
+        }
+    return bytes;
+}
+
+bool sameAt(const ProgramPicture& desktop, const ProgramPicture& window, int left, int top) {
+    for (int y = 0; y < window.height; ++y)
+        if (!std::equal(window.rgb.begin() + static_cast<ptrdiff_t>(y) * window.width * 3,
+                        window.rgb.begin() + static_cast<ptrdiff_t>(y + 1) * window.width * 3,
+                        desktop.rgb.begin() + (static_cast<ptrdiff_t>(top + y) * desktop.width + left) * 3))
+            return false;
+    return true;
+}
+
+// Where the window's picture lies on the desktop's, found from its first lit pixel; false when
+// nowhere.
+bool findWindow(const ProgramPicture& desktop, const ProgramPicture& window, int& left, int& top) {
+    const auto lit = std::find_if(window.rgb.begin(), window.rgb.end(), [](unsigned char c) { return c != 0; });
+    if (lit == window.rgb.end()) return false;
+    const size_t anchor = static_cast<size_t>(lit - window.rgb.begin()) / 3;
+    const int anchorX = static_cast<int>(anchor % window.width), anchorY = static_cast<int>(anchor / window.width);
+    for (int y = anchorY; y + window.height - anchorY <= desktop.height; ++y)
+        for (int x = anchorX; x + window.width - anchorX <= desktop.width; ++x) {
+            left = x - anchorX;
+            top = y - anchorY;
+            if (std::equal(lit, lit + 3, desktop.rgb.begin() + (static_cast<size_t>(y) * desktop.width + x) * 3) &&
+                sameAt(desktop, window, left, top))
+                return true;
+        }
+    return false;
+}
+
+// Held F12 writes one new file a frame on the platform too, each the frame on the desktop as a
+// byte-exact BMP, and an existing file stays as it was.
 TEST(WindowsScreenshots, HeldF12WritesOneNewFileAFrameAndKeepsAnExistingOne) {
     const char* program = std::getenv("TARNWICK_WINDOWS_PROGRAM");
     if (!program) GTEST_SKIP() << "no Windows program (TARNWICK_WINDOWS_PROGRAM)";
@@ -164,7 +221,8 @@ TEST(WindowsScreenshots, HeldF12WritesOneNewFileAFrameAndKeepsAnExistingOne) {
     folder.write("screen000.bmp", kept);
     folder.write("keys.txt", "3 key F12 down\n6 key F12 up\n");
     const ProgramRun run = runOnWindows(
-        program, folder, "--frame-time 0.02 --seed 7 --frames 7 --script " + folder.file("keys.txt"),
+        program, folder, "--frame-time 0.02 --seed 7 --frames 7 --script " + folder.file("keys.txt") +
+                             " --screenshot 4:" + folder.file("frame4.png"),
         folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::string first = fileBytes(folder.file("screen000.bmp"));
@@ -179,6 +237,21 @@ TEST(WindowsScreenshots, HeldF12WritesOneNewFileAFrameAndKeepsAnExistingOne) {
         EXPECT_EQ(bytes.size(), 54 + (width * 3 + 3) / 4 * 4 * height) << name;
     }
     EXPECT_TRUE(fileBytes(folder.file("screen004.bmp")).empty());
+
+    // Frame 4 wrote screen002.bmp: the desktop, black but for the frame at the client area.
+    ProgramPicture frame, desktop;
+    ASSERT_TRUE(readPicture(folder.file("frame4.png"), frame)) << run.errors;
+    ASSERT_TRUE(readPicture(folder.file("screen002.bmp"), desktop));
+    ASSERT_EQ(desktop.width, 1280);  // the test display
+    ASSERT_EQ(desktop.height, 1024);
+    int left = 0, top = 0;
+    ASSERT_TRUE(findWindow(desktop, frame, left, top)) << "the frame is not on the desktop's picture";
+    const std::string written = fileBytes(folder.file("screen002.bmp"));
+    const std::string expected = desktopBmp(1280, 1024, frame, left, top);
+    const auto differing = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(written == expected) << "window at (" << left << ", " << top << "); " << written.size()
+                                     << " bytes against " << expected.size() << ", first difference at byte "
+                                     << (differing.first - written.begin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsComparison, ::testing::ValuesIn(runCases),
