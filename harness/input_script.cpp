@@ -1,6 +1,8 @@
 // Reading the input script of a deterministic run.
 #include "input_script.h"
 
+#include "run_platform.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -184,7 +186,7 @@ bool parseScriptLine(const char* line, ScriptCommand& command, bool& isCommand,
 bool readInputScript(const char* path, GrowableArray<ScriptCommand>& commands) {
     std::FILE* file = std::fopen(path, "r");
     if (!file) {
-        std::fprintf(stderr, "%s: cannot be read\n", path);
+        std::fprintf(consoleStream(stderr), "%s: cannot be read\n", path);
         return false;
     }
     // One byte more than a line may have, so an overlong line shows as one.
@@ -198,7 +200,7 @@ bool readInputScript(const char* path, GrowableArray<ScriptCommand>& commands) {
             !commands.append(command))
             error = "out of memory";
         if (error) {
-            std::fprintf(stderr, "%s:%d: %s\n", path, number, error);
+            std::fprintf(consoleStream(stderr), "%s:%d: %s\n", path, number, error);
             ok = false;
         }
     }

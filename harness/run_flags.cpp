@@ -1,6 +1,8 @@
 // Reading the deterministic-run flags.
 #include "run_flags.h"
 
+#include "run_platform.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -37,13 +39,14 @@ bool readFrameTime(const char* text) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || !(value > 0.0 && value <= maxFrameTime)) {
-        std::fprintf(stderr, "--frame-time: bad value \"%s\"; %s\n", text, usage);
+        std::fprintf(consoleStream(stderr), "--frame-time: bad value \"%s\"; %s\n", text, usage);
         return false;
     }
     // Shorter frames would step the clock by nothing and last 0 s.
     if (value * fixedClockFrequency < 1.0) {
-        std::fprintf(stderr, "--frame-time: bad value \"%s\": shorter than the clock's step of %g s\n",
-                     text, 1.0 / fixedClockFrequency);
+        std::fprintf(consoleStream(stderr),
+                     "--frame-time: bad value \"%s\": shorter than the clock's step of %g s\n", text,
+                     1.0 / fixedClockFrequency);
         return false;
     }
     runFlags.fixedFrameTime = static_cast<float>(value);
@@ -140,7 +143,7 @@ RunRequest readRunFlags(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         for (const Answer& answer : answers) {
             if (std::strcmp(argv[i], answer.name) == 0) {
-                std::fputs(answer.text, stdout);
+                std::fputs(answer.text, consoleStream(stdout));
                 return RunRequest::answered;
             }
         }
@@ -148,17 +151,18 @@ RunRequest readRunFlags(int argc, char** argv) {
         for (const FlagReader& candidate : flagReaders)
             if (std::strcmp(argv[i], candidate.name) == 0) reader = &candidate;
         if (!reader) {
-            std::fprintf(stderr, "unknown argument \"%s\"; %s\n", argv[i], usage);
+            std::fprintf(consoleStream(stderr), "unknown argument \"%s\"; %s\n", argv[i], usage);
             return RunRequest::bad;
         }
         if (i + 1 == argc) {
-            std::fprintf(stderr, "%s wants a value; %s\n", argv[i], usage);
+            std::fprintf(consoleStream(stderr), "%s wants a value; %s\n", argv[i], usage);
             return RunRequest::bad;
         }
         const char* value = argv[++i];
         if (!reader->read(value)) {
             if (!reader->namesItsOwnErrors)
-                std::fprintf(stderr, "%s: bad value \"%s\"; %s\n", reader->name, value, usage);
+                std::fprintf(consoleStream(stderr), "%s: bad value \"%s\"; %s\n", reader->name, value,
+                             usage);
             return RunRequest::bad;
         }
         runFlags.deterministic = true;

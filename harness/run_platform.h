@@ -6,7 +6,13 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
+
+// Where the answers and flag errors meant for `stream` (stdout or stderr) go: the stream
+// itself, or on a platform whose GUI-subsystem programs get no standard streams, the console
+// of the program that started this one, where there is one.
+FILE* consoleStream(FILE* stream);
 
 // Message boxes answered with their default button (still written to stderr) and a cursor
 // that only the run moves; with a fixed clock, the performance counter and the millisecond

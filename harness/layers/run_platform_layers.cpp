@@ -58,6 +58,11 @@ void copyRgbRows(const D3DLOCKED_RECT& locked, int surfaceWidth, int surfaceHeig
 
 }  // namespace
 
+// Started from a terminal, a program already writes to it.
+FILE* consoleStream(FILE* stream) {
+    return stream;
+}
+
 void takeOverPlatform(bool fixedClock, LONGLONG clockFrequency) {
     win32SetAutoAnswerMessageBoxes(true);
     win32UseVirtualCursor(true);

@@ -226,6 +226,17 @@ bool hookCurrentDevice() {
 
 }  // namespace
 
+// Started from a console, a GUI-subsystem program has no console of its own and its standard
+// streams lead nowhere (the run-time's _fileno gives -2 for them), so it joins the console of
+// the program that started it. The run-time does not reopen such a stream, so the console gets
+// a stream of its own. Redirected streams stay as they are.
+FILE* consoleStream(FILE* stream) {
+    static FILE* console = nullptr;
+    if (_fileno(stream) != -2) return stream;
+    if (!console && AttachConsole(ATTACH_PARENT_PROCESS)) console = std::fopen("CONOUT$", "w");
+    return console ? console : stream;
+}
+
 void takeOverPlatform(bool fixedClock, LONGLONG clockFrequency) {
     redirect("user32.dll", "MessageBoxA", reinterpret_cast<void*>(answeredMessageBoxA));
     GetCursorPos(&virtualCursor);

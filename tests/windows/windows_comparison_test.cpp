@@ -254,6 +254,34 @@ TEST(WindowsScreenshots, HeldF12WritesOneNewFileAFrameAndKeepsAnExistingOne) {
                                      << (differing.first - written.begin());
 }
 
+// Started from a console as a GUI-subsystem program is there, without a console or standard
+// handles of its own, the program writes its answers and flag errors into the starting console.
+TEST(WindowsConsole, AnswersShowInTheConsoleThatStartedTheProgram) {
+    const char* program = std::getenv("TARNWICK_WINDOWS_PROGRAM");
+    if (!program) GTEST_SKIP() << "no Windows program (TARNWICK_WINDOWS_PROGRAM)";
+    const std::string programPath = program;
+    const std::string starter = programPath.substr(0, programPath.rfind('/') + 1) + "console_start.exe";
+    struct Case {
+        const char* flag;
+        const char* shown;
+        int exitCode;
+    };
+    const Case cases[] = {{"--version", "vost_tarnwick 1.", 0},
+                          {"--help", "Escape  quit", 0},
+                          {"--frames", "--frames wants a value", 2}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        // A terminal for Wine, so that the starter has a console of its own to read.
+        const std::string command = "cd '" + folder.path() + "' && timeout 300 script -qec \"wine '" + starter +
+                                    "' report.txt '" + programPath + "' " + c.flag +
+                                    "\" /dev/null </dev/null >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.flag << ": status " << status;
+        const std::string shown = fileBytes(folder.file("report.txt"));
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << c.flag << " showed:\n" << shown;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, WindowsComparison, ::testing::ValuesIn(runCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
