@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "assembled_shader.h"
 #include "device_fixture.h"
 #include "texture_helpers.h"
 
@@ -402,8 +403,10 @@ TEST_F(FixedFunction, WireframeOfAStripCullsBothTrianglesAlike) {
 }
 
 // The level of detail moves by the stage's bias: a texture drawn texel for pixel shows level 0
-// unbiased and level 1 with a bias of 1.
+// unbiased and level 1 with a bias of 1, through the stages and through a pixel shader's lookup
+// (where the context's samplers take no bias, the pixel stage adds it).
 TEST_F(FixedFunction, MipmapLodBiasPicksTheCoarserLevel) {
+  fixture->EndScene();
   IDirect3DTexture8* texture = nullptr;
   ASSERT_EQ(fixture->CreateTexture(DeviceFixture::width, DeviceFixture::height, 2, 0, D3DFMT_A8R8G8B8,
                                    D3DPOOL_MANAGED, &texture),
@@ -420,20 +423,33 @@ TEST_F(FixedFunction, MipmapLodBiasPicksTheCoarserLevel) {
   }
   showTextureOnStage0(fixture.device, texture);
   fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-  const float bias = 1.0f;
-  DWORD biasBits;
-  std::memcpy(&biasBits, &bias, sizeof biasBits);
-  drawTexturedScreenQuad(fixture);
-  fixture->EndScene();
-  const std::vector<uint32_t> unbiased = fixture.presentAndRead();
-  fixture->BeginScene();
-  fixture->SetTextureStageState(0, D3DTSS_MIPMAPLODBIAS, biasBits);
-  drawTexturedScreenQuad(fixture);
-  const std::vector<uint32_t> biased = finish("lod_bias");
-  ASSERT_FALSE(unbiased.empty());
-  ASSERT_FALSE(biased.empty());
-  EXPECT_EQ(at(unbiased, 30, 20), levelColors[0]);
-  EXPECT_EQ(at(biased, 30, 20), levelColors[1]);
+  auto drawnWithBias = [&](float bias) {
+    DWORD biasBits;
+    std::memcpy(&biasBits, &bias, sizeof biasBits);
+    fixture->SetTextureStageState(0, D3DTSS_MIPMAPLODBIAS, biasBits);
+    fixture->BeginScene();
+    drawTexturedScreenQuad(fixture);
+    fixture->EndScene();
+    return fixture.presentAndRead();
+  };
+  for (const char* program : {"", "ps.1.1\ntex t0\nmov r0, t0\n"}) {
+    SCOPED_TRACE(*program ? program : "stages");
+    DWORD pixelShader = 0;
+    if (*program) {
+      const std::vector<DWORD> tokens = assembleShader(program);
+      ASSERT_EQ(fixture->CreatePixelShader(tokens.data(), &pixelShader), D3D_OK);
+    }
+    fixture->SetPixelShader(pixelShader);
+    const std::vector<uint32_t> unbiased = drawnWithBias(0.0f);
+    const std::vector<uint32_t> biased = drawnWithBias(1.0f);
+    ASSERT_FALSE(unbiased.empty());
+    ASSERT_FALSE(biased.empty());
+    fixture.writePng(*program ? "lod_bias_pixel_shader" : "lod_bias", biased);
+    EXPECT_EQ(at(unbiased, 30, 20), levelColors[0]);
+    EXPECT_EQ(at(biased, 30, 20), levelColors[1]);
+    fixture->SetPixelShader(0);
+    if (pixelShader) fixture->DeletePixelShader(pixelShader);
+  }
   fixture->SetTexture(0, nullptr);
   texture->Release();
 }
