@@ -1,7 +1,9 @@
 // The documented refusals of the device calls the program makes, one table: a layer more
 // permissive than the platform would hide the program's faults.
+#include <d3d8_hooks.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -314,5 +316,43 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DisplayModeIntoNothing", [](IDirect3DDevice8* d) { return d->GetDisplayMode(nullptr); }},
         RefusalCase{"UnknownClearFlags", [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, 0x80, 0, 1.0f, 0); }}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// TARNWICK_GL names the context: set but empty it is unset, the GL 3.3 core default; a name
+// the device does not know makes no device.
+struct ContextChoiceCase {
+  const char* name;
+  const char* value;
+  bool made;
+};
+
+void PrintTo(const ContextChoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class ContextChoice : public ::testing::TestWithParam<ContextChoiceCase> {};
+
+TEST_P(ContextChoice, TakesTheDefaultOrMakesNoDevice) {
+  const ContextChoiceCase& c = GetParam();
+  const char* before = std::getenv("TARNWICK_GL");
+  const std::string saved = before ? before : "";
+  setenv("TARNWICK_GL", c.value, 1);
+  {
+    DeviceFixture fixture;
+    EXPECT_EQ(fixture.ok(), c.made);
+    if (fixture.ok()) {
+      EXPECT_EQ(d3d8GlslHeader(fixture.device), "#version 330 core\n");
+    }
+  }
+  if (before)
+    setenv("TARNWICK_GL", saved.c_str(), 1);
+  else
+    unsetenv("TARNWICK_GL");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ContextChoice,
+                         ::testing::Values(ContextChoiceCase{"Empty", "", true}, ContextChoiceCase{"Gl", "gl", true},
+                                           ContextChoiceCase{"EsTwo", "es2", false},
+                                           ContextChoiceCase{"Capitals", "GL", false}),
+                         [](const ::testing::TestParamInfo<ContextChoiceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
