@@ -465,4 +465,34 @@ TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
   EXPECT_EQ(at(picture, 20, 24), 0xFF000000u);
 }
 
+// A fan's wire frame: every triangle's edges and no others. Three of a diamond's four
+// quarters round the centre (32, 24), its spokes along the axes; the bottom-left one is open.
+TEST_F(FixedFunction, WireframeOfAFanDrawsItsTrianglesEdgesAlone) {
+  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  const D3DCOLOR white = 0xFFFFFFFF;
+  const ColoredVertex fan[5] = {{32, 24, 0.5f, white}, {8, 24, 0.5f, white}, {32, 4, 0.5f, white},
+                                {56, 24, 0.5f, white}, {32, 44, 0.5f, white}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLEFAN, 3, fan, sizeof fan, sizeof fan[0], D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+  const std::vector<uint32_t> picture = finish("wire_frame_fan");
+  ASSERT_FALSE(picture.empty());
+  // Which pixels a line takes is each rasteriser's own: a line counts as drawn through a
+  // point when a pixel next to it is.
+  auto lineNear = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (at(picture, x + dx, y + dy) == white) return true;
+    return false;
+  };
+  EXPECT_TRUE(lineNear(20, 24)) << "spoke left";
+  EXPECT_TRUE(lineNear(32, 14)) << "spoke up";
+  EXPECT_TRUE(lineNear(44, 24)) << "spoke right";
+  EXPECT_TRUE(lineNear(32, 34)) << "spoke down";
+  EXPECT_TRUE(lineNear(44, 34)) << "outer edge, bottom right";
+  EXPECT_FALSE(lineNear(20, 34)) << "the open quarter's outer edge";
+  EXPECT_FALSE(lineNear(38, 16)) << "inside a triangle";
+}
+
 }  // namespace
