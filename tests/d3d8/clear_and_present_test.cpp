@@ -181,8 +181,9 @@ TEST(Scene, DrawingOutsideTheSceneAndNestedScenesFail) {
 }
 
 // Full screen on a display that keeps its own size (1024 x 768): the picture keeps its aspect
-// ratio, centred between black bars. Columns and rows are those of the edges
-// of the shown picture and of the bars' pixels beside them.
+// ratio, centred between black bars, also where the window held another picture before.
+// Columns and rows are those of the edges of the shown picture and of the bars' pixels beside
+// them.
 struct FullScreenCase {
   const char* name;
   UINT width, height;
@@ -192,6 +193,23 @@ struct FullScreenCase {
 void PrintTo(const FullScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class FullScreenPicture : public ::testing::TestWithParam<FullScreenCase> {};
+
+// Whitens the window's own pixels, as an earlier picture may have left them, and leaves the
+// device's framebuffer, clear colour and scissor as they were.
+void whitenWindowPixels() {
+  GLint drawFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  GLfloat clearColor[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+  glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
 
 TEST_P(FullScreenPicture, KeepsItsAspectRatioBetweenBlackBars) {
   const FullScreenCase& c = GetParam();
@@ -216,6 +234,7 @@ TEST_P(FullScreenPicture, KeepsItsAspectRatioBetweenBlackBars) {
   SDL_SetWindowFullscreen(shownWindow, 0);
   SDL_SetWindowSize(shownWindow, 1024, 768);
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+  whitenWindowPixels();
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
   int displayWidth = 0, displayHeight = 0;
