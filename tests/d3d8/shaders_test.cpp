@@ -3,6 +3,7 @@
 #include <d3d8_hooks.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <cstring>
@@ -56,9 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 const DWORD halfRedDeclaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_D3DCOLOR),
                                     D3DVSD_END()};
 
-// A full-window quad drawn with the pair, the vertex colour times (0.5, 0, 1, 1) and 0.25
+// A full-window quad, clockwise on screen, drawn with the pair, the vertex colour times (0.5, 0, 1, 1) and 0.25
 // green in c0; the presented picture, empty on failure.
-std::vector<uint32_t> drawQuad(DeviceFixture& fixture, DWORD vertexShader, DWORD pixelShader) {
+std::vector<uint32_t> drawQuad(DeviceFixture& fixture, DWORD vertexShader, DWORD pixelShader,
+                               DWORD cullMode = D3DCULL_NONE) {
   // c0..c3: the transpose of the screen-space matrix, as the program's vertex constants are.
   const float W = DeviceFixture::width, H = DeviceFixture::height;
   const float clip[16] = {2 / W, 0, 0, -1, 0, -2 / H, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -69,7 +71,7 @@ std::vector<uint32_t> drawQuad(DeviceFixture& fixture, DWORD vertexShader, DWORD
   fixture->SetPixelShaderConstant(0, addGreen, 1);
   fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   fixture->BeginScene();
-  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  fixture->SetRenderState(D3DRS_CULLMODE, cullMode);
   fixture->SetVertexShader(vertexShader);
   fixture->SetPixelShader(pixelShader);
   const ColoredVertex quad[4] = {{0, 0, 0.5f, 0xFFFFFFFF}, {W, 0, 0.5f, 0xFFFFFFFF}, {0, H, 0.5f, 0xFFFFFFFF},
@@ -135,6 +137,29 @@ TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
   const std::vector<uint32_t> translatedPicture = drawQuad(fixture, vertexShader, translated);
   ASSERT_FALSE(translatedPicture.empty());
   EXPECT_NEAR(static_cast<int>(translatedPicture[20 * DeviceFixture::width + 30] >> 16 & 0xff), 128, 1);
+}
+
+// The wire frame of a face its culling removes is left out, also where the position reaches
+// the vertex stage's output through a temporary.
+TEST(AssembledShaders, AWireFrameOfCulledFacesIsLeftOutWhenThePositionPassesATemporary) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nmov r1, v0\nm4x4 oPos, r1, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
+  DWORD vertexShader = 0, pixelShader = 0;
+  ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &pixelShader), D3D_OK);
+  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  auto litPixels = [](const std::vector<uint32_t>& picture) {
+    return std::count_if(picture.begin(), picture.end(), [](uint32_t pixel) { return (pixel & 0xFFFFFF) != 0; });
+  };
+  const std::vector<uint32_t> culled = drawQuad(fixture, vertexShader, pixelShader, D3DCULL_CW);
+  ASSERT_FALSE(culled.empty());
+  DeviceFixture::writePng("wire_frame_culled_through_a_temporary", culled);
+  EXPECT_EQ(litPixels(culled), 0);
+  const std::vector<uint32_t> kept = drawQuad(fixture, vertexShader, pixelShader, D3DCULL_CCW);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_GT(litPixels(kept), 0);
 }
 
 }  // namespace
