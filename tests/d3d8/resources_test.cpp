@@ -115,6 +115,42 @@ TEST(CubeTexture, EachFaceIsSampledInThePlatformsOrientation) {
   cube->Release();
 }
 
+// Cube maps are sampled clamped whatever the stage's address mode; a 2D texture set on the
+// stage after one wraps again as the stage says: at u = 1.25 a red-green texture shows red, not
+// its green edge.
+TEST(CubeTexture, ATextureSetAfterItTakesTheStagesAddressModeAgain) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  setScreenSpace(fixture.device);
+  IDirect3DCubeTexture8* cube = nullptr;
+  ASSERT_EQ(fixture->CreateCubeTexture(1, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &cube), D3D_OK);
+  const BYTE redGreen[8] = {0, 0, 255, 255, 0, 255, 0, 255};
+  IDirect3DTexture8* flat = makeTexture(fixture.device, 2, 1, D3DFMT_A8R8G8B8, redGreen, 8);
+  ASSERT_NE(flat, nullptr);
+  struct Vertex {
+    float x, y, z, s, t, r;
+  };
+  auto drawQuadAt = [&](float s, float t, float r) {
+    const Vertex quad[4] = {{0, 0, 0.5f, s, t, r}, {W, 0, 0.5f, s, t, r}, {0, H, 0.5f, s, t, r}, {W, H, 0.5f, s, t, r}};
+    return fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
+                        D3DFVF_XYZ | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0));
+  };
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  fixture->BeginScene();
+  showTextureOnStage0(fixture.device, cube);
+  fixture->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+  ASSERT_EQ(drawQuadAt(1, 0, 0), D3D_OK);
+  fixture->SetTexture(0, flat);
+  ASSERT_EQ(drawQuadAt(1.25f, 0.5f, 0), D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 30, 20), 0xFFFF0000u);
+  fixture->SetTexture(0, nullptr);
+  flat->Release();
+  cube->Release();
+}
+
 long residentKilobytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
