@@ -125,6 +125,10 @@ TEST(WindowCreation, AFrameTheLayerDoesNotDrawMakesNoWindowAndCannotBeSet) {
     EXPECT_EQ(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUPWINDOW, 0, 0, 80, 60, nullptr, nullptr,
                               wc.hInstance, nullptr),
               nullptr);
+    // A menu bar is a frame part the layer does not draw either.
+    EXPECT_EQ(CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
+                              reinterpret_cast<HMENU>(1), wc.hInstance, nullptr),
+              nullptr);
     HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
                                   nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
