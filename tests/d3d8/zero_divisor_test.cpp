@@ -112,7 +112,9 @@ TEST_P(ProjectiveDivide, GivesOneInXAndYForADivisorOfZero) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProjectiveDivide,
                          ::testing::Values(QuotientCase{0.0f, 0xFFFF00u}, QuotientCase{0.5f, 0x66CC00u},
-                                           QuotientCase{1.0f, 0x336600u}));
+                                           QuotientCase{1.0f, 0x336600u},
+                                           // A negative quotient, drawn as 0.
+                                           QuotientCase{-0.5f, 0x000000u}));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ZeroDivisors,
