@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"LargestWidth", {0, 0, INT_MAX, 600}, FALSE},
                       FrameCase{"WidthThatNoLongerFitsWithItsFrame", {0, 0, INT_MAX - 10, 600}, FALSE},
                       FrameCase{"SmallestLeftEdge", {INT_MIN, 0, 0, 600}, FALSE},
+                      FrameCase{"HeightThatLeavesTheRangeBetweenEdgesInIt", {0, INT_MIN + 100, 800, INT_MAX - 100}, FALSE},
                       FrameCase{"LargestBottom", {0, 0, 800, INT_MAX}, FALSE}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,6 +114,34 @@ TEST(WindowCreation, ASizeBeyondTheLongRangeMakesNoWindow) {
                               nullptr, wc.hInstance, nullptr),
               nullptr);
     EXPECT_TRUE(UnregisterClassA("frame test", wc.hInstance));
+}
+
+// The outer corner goes where it is asked; with the default place the top asked for is ignored.
+TEST(WindowCreation, PlacesTheOuterCornerWhereAskedOrAtTheDefaultPlace) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ignoreMessages;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "placement test";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    auto outerOf = [&](int x, int y) {
+        RECT outer = {};
+        HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, x, y, 300, 200,
+                                      nullptr, nullptr, wc.hInstance, nullptr);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(GetWindowRect(window, &outer));
+        DestroyWindow(window);
+        return outer;
+    };
+    const RECT placed = outerOf(100, 80);
+    EXPECT_EQ(placed.left, 100);
+    EXPECT_EQ(placed.top, 80);
+    EXPECT_EQ(placed.right, 400);
+    EXPECT_EQ(placed.bottom, 280);
+    const RECT byDefault = outerOf(CW_USEDEFAULT, 0), byDefaultAskingATop = outerOf(CW_USEDEFAULT, 500);
+    EXPECT_EQ(byDefaultAskingATop.top, byDefault.top);
+    EXPECT_EQ(byDefaultAskingATop.left, byDefault.left);
+    EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, wc.hInstance));
 }
 
 TEST(WindowCreation, AFrameTheLayerDoesNotDrawMakesNoWindowAndCannotBeSet) {
