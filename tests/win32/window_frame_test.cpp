@@ -165,6 +165,13 @@ TEST(WindowCreation, AFrameTheLayerDoesNotDrawMakesNoWindowAndCannotBeSet) {
     EXPECT_EQ(SetWindowLongA(window, GWL_EXSTYLE, WS_EX_CLIENTEDGE), 0);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), 0);
+    // An extended style whose frame the layer draws is taken; an index it does not keep is not.
+    EXPECT_EQ(SetWindowLongA(window, GWL_EXSTYLE, WS_EX_APPWINDOW), 0);
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), WS_EX_APPWINDOW);
+    EXPECT_EQ(SetWindowLongA(window, GWL_EXSTYLE, 0), WS_EX_APPWINDOW);
+    constexpr int userData = -21;  // GWL_USERDATA, which the layer keeps nothing for
+    EXPECT_EQ(SetWindowLongA(window, userData, WS_EX_APPWINDOW), 0);
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), 0);
     EXPECT_NE(SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE)), 0);
     DestroyWindow(window);
     EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, wc.hInstance));

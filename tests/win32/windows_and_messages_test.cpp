@@ -253,6 +253,28 @@ TEST_F(Win32Window, InjectedInputLooksLikeRealInput) {
     EXPECT_EQ(taken[6].wParam & MK_LBUTTON, 0u);
 }
 
+// A window made without WS_VISIBLE is hidden until shown; ShowWindow answers whether it was
+// visible before.
+TEST_F(Win32Window, AWindowMadeWithoutTheVisibleStyleIsHiddenUntilShown) {
+    ASSERT_NE(createWindow(64, 48), nullptr);
+    EXPECT_FALSE(GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(ShowWindow(window, SW_SHOW));
+    EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(ShowWindow(window, SW_HIDE));
+}
+
+// Rectangles of no window or into nothing are refused, not read or written.
+TEST_F(Win32Window, RectanglesOfNoWindowOrIntoNothingAreRefused) {
+    ASSERT_NE(createWindow(64, 48), nullptr);
+    RECT rect = {1, 2, 3, 4};
+    EXPECT_FALSE(GetWindowRect(window, nullptr));
+    EXPECT_FALSE(GetClientRect(window, nullptr));
+    EXPECT_FALSE(GetWindowRect(nullptr, &rect));
+    EXPECT_FALSE(GetClientRect(nullptr, &rect));
+    EXPECT_EQ(rect.left, 1);
+    EXPECT_EQ(rect.bottom, 4);
+}
+
 TEST_F(Win32Window, TheDefaultProcedureClosesOnAskingAndDestroysOnClose) {
     ASSERT_NE(createWindow(64, 48), nullptr);
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -268,7 +290,9 @@ TEST_F(Win32Window, MinimisingAndRestoringSetTheMinimisedFlag) {
     ShowWindow(window, SW_SHOW);
     heard.clear();
     ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE);
     ShowWindow(window, SW_RESTORE);
+    EXPECT_FALSE(GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE);
     takeAll();  // SDL's own notices of the same changes bring nothing new
     std::vector<MSG> activations = heardOf(WM_ACTIVATE);
     ASSERT_EQ(activations.size(), 2u);
@@ -302,6 +326,16 @@ TEST_F(Win32Window, FullScreenCoversTheDisplayInItsModeAndReturnsToTheWindow) {
     GetWindowRect(window, &outer);
     EXPECT_EQ(outer.left, before.left);
     EXPECT_EQ(outer.top, before.top);
+}
+
+// The program's icon resource is its own module's; the stock application icon is no module's.
+TEST(Win32Icons, LoadOnlyFromTheModuleThatHoldsThem) {
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    EXPECT_NE(LoadIconA(program, MAKEINTRESOURCE(101)), nullptr);
+    EXPECT_EQ(LoadIconA(program, MAKEINTRESOURCE(102)), nullptr);
+    EXPECT_EQ(LoadIconA(reinterpret_cast<HINSTANCE>(0x5000), MAKEINTRESOURCE(101)), nullptr);
+    EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCE(101)), nullptr);
 }
 
 TEST(Win32Cursor, WithoutADisplayTheCursorIsWhereItWasPutAndMoved) {
