@@ -162,7 +162,7 @@ const BadStream badStreams[] = {
      {ps14, D3DSIO_MOV, dst(R, 0), src(V, 0), D3DSIO_PHASE, D3DSIO_MOV, dst(R, 0), src(C, 0), end},
      "only available in phase 2"},
     {"ps.1.4 arithmetic on a t register", {ps14, D3DSIO_MOV, dst(R, 0), src(T, 0), end}, "read only by texld"},
-    {"two phase markers", {ps14, D3DSIO_PHASE, D3DSIO_PHASE, end}, "second phase marker"},
+    {"two phase markers", {ps14, D3DSIO_PHASE, D3DSIO_PHASE, end}, "instruction 2 (phase): a second phase marker"},
     {"texdepth on another register",
      {ps14, D3DSIO_TEXCOORD, dst(R, 4), src(T, 0), D3DSIO_PHASE, D3DSIO_TEXDEPTH, dst(R, 4), end},
      "from r5"},

@@ -65,6 +65,14 @@ const VertexCase cases[] = {
        rows(r, {{1, 1, 1, 9}, {0, 1, 0, 9}, {0, 0, -1, 9}});
      },
      {6, 2, -3, 1}},
+    {"m3x3 reads its rows from temporaries too",
+     {D3DSIO_MOV, dst(R, 0), src(C, 0), D3DSIO_MOV, dst(R, 1), src(C, 1), D3DSIO_MOV, dst(R, 2), src(C, 2),
+      D3DSIO_M3x3, dst(OT, 0, 0x7), src(V, 1), src(R, 0)},
+     [](VertexRun& r) {
+       r.inputs[1] = {1, 2, 3, 5};
+       rows(r, {{1, 1, 1, 9}, {0, 1, 0, 9}, {0, 0, -1, 9}});
+     },
+     {6, 2, -3, 1}},
     {"m3x2 writes only x and y", {D3DSIO_M3x2, dst(OT, 0), src(V, 1), src(C, 0)},
      [](VertexRun& r) {
        r.inputs[1] = {1, 2, 3, 5};
