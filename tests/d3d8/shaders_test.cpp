@@ -140,11 +140,11 @@ TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
 }
 
 // The wire frame of a face its culling removes is left out, also where the position reaches
-// the vertex stage's output through a temporary.
+// the vertex stage's output through a temporary (one numbered above the matrix's constants).
 TEST(AssembledShaders, AWireFrameOfCulledFacesIsLeftOutWhenThePositionPassesATemporary) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
-  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nmov r1, v0\nm4x4 oPos, r1, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nmov r7, v0\nm4x4 oPos, r7, c0\nmul oD0, v5, c4\n");
   const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
   DWORD vertexShader = 0, pixelShader = 0;
   ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
