@@ -454,6 +454,37 @@ TEST_F(FixedFunction, MipmapLodBiasPicksTheCoarserLevel) {
   texture->Release();
 }
 
+// Colour writes reach only the channels D3DRS_COLORWRITEENABLE names.
+TEST_F(FixedFunction, ColourWritesReachOnlyTheEnabledChannels) {
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  fixture->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_BLUE);
+  drawColoredRect(fixture, 0, 0, W, H, 0.5f, 0xFFFFFFFF);
+  fixture->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  const std::vector<uint32_t> picture = finish("colour_write_mask");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 30, 20), 0xFFFF00FFu);
+}
+
+// A vertex's specular colour reaches the stages as D3DTA_SPECULAR.
+TEST_F(FixedFunction, TheSpecularColourReachesTheStages) {
+  struct Vertex {
+    float x, y, z;
+    D3DCOLOR diffuse, specular;
+  };
+  const D3DCOLOR diffuse = 0xFF0000FF, specular = 0xFF00FF00;
+  const Vertex quad[4] = {{0, 0, 0.5f, diffuse, specular}, {W, 0, 0.5f, diffuse, specular},
+                          {0, H, 0.5f, diffuse, specular}, {W, H, 0.5f, diffuse, specular}};
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_SPECULAR);
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
+                         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR),
+            D3D_OK);
+  const std::vector<uint32_t> picture = finish("specular_colour");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 30, 20) & 0xFFFFFF, specular & 0xFFFFFF);
+}
+
 TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
   fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
