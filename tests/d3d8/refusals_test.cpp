@@ -180,6 +180,18 @@ HRESULT drawAnUnknownPrimitive(IDirect3DDevice8* device) {
   });
 }
 
+// The buffer holds five vertices; a strip of three triangles from the second needs six.
+HRESULT drawOneVertexPastTheEnd(IDirect3DDevice8* device) {
+  return onAVertexBuffer(device, [](IDirect3DDevice8* d, IDirect3DVertexBuffer8* b) {
+    d->SetStreamSource(0, b, 12);
+    d->SetVertexShader(D3DFVF_XYZ);
+    if (FAILED(d->BeginScene())) return E_FAIL;
+    const HRESULT drawn = d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 3);
+    d->EndScene();
+    return drawn;
+  });
+}
+
 HRESULT createBuffer(IDirect3DDevice8* device, UINT bytes, DWORD fvf, IDirect3DVertexBuffer8** result) {
   const HRESULT created = device->CreateVertexBuffer(bytes, 0, fvf, D3DPOOL_MANAGED, result);
   if (SUCCEEDED(created) && result) (*result)->Release();
@@ -259,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LockABufferPastItsEnd", lockPastTheEnd},
         RefusalCase{"StreamWithStrideZero", streamWithStrideZero},
         RefusalCase{"DrawAnUnknownPrimitiveType", drawAnUnknownPrimitive},
+        RefusalCase{"DrawOneVertexPastTheBuffersEnd", drawOneVertexPastTheEnd},
         RefusalCase{"VertexBufferOfNoBytes",
                     [](IDirect3DDevice8* d) {
                       IDirect3DVertexBuffer8* buffer = nullptr;

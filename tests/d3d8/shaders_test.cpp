@@ -113,6 +113,26 @@ TEST(AssembledShaders, DrawWithTheirConstantsAndTheDeclaredInputs) {
   EXPECT_EQ(fixture->DeletePixelShader(pixelShader), D3DERR_INVALIDCALL);
 }
 
+// Each vertex shader draws with its own declaration: the second made, with a colour input, is
+// not fed by the first's, which has none.
+TEST(AssembledShaders, EachVertexShaderDrawsWithItsOwnDeclaration) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const std::vector<DWORD> uncolouredTokens = assembleShader("vs.1.1\nm4x4 oPos, v0, c0\nmov oD0, c4\n");
+  const std::vector<DWORD> colouredTokens = assembleShader("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
+  DWORD uncoloured = 0, coloured = 0, pixelShader = 0;
+  ASSERT_EQ(fixture->CreateVertexShader(positionOnly, uncolouredTokens.data(), &uncoloured, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, colouredTokens.data(), &coloured, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &pixelShader), D3D_OK);
+  const std::vector<uint32_t> picture = drawQuad(fixture, coloured, pixelShader);
+  ASSERT_FALSE(picture.empty());
+  const uint32_t got = picture[20 * DeviceFixture::width + 30];
+  // White times (0.5, 0, 1) plus 0.25 green: a colour input read as (0, 0, 0, 1) gives no red.
+  EXPECT_NEAR(static_cast<int>(got >> 16 & 0xff), 128, 1);
+  EXPECT_EQ(got & 0xff, 255u);
+}
+
 // The measurement hook: a pixel shader given GLSL draws with it, one made from the same tokens
 // keeps its translation, and an unknown handle or a text that does not compile is refused.
 TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
