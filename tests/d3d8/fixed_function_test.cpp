@@ -191,7 +191,7 @@ TEST_F(FixedFunction, TexelCentresMeetPixelCentresAtOneToOne) {
 struct StageCase {
   const char* name;
   DWORD colorOp, colorArg1, colorArg2;
-  uint32_t expected;  // texture 0xFF808080 (grey), vertex colour 0xFF40C0FF
+  uint32_t expected;  // texture 0xFF808080 (grey), vertex colour 0xFF40C0FF, texture factor 0xFF204060
 };
 
 class StageOperations : public FixedFunction, public ::testing::WithParamInterface<StageCase> {};
@@ -205,6 +205,7 @@ TEST_P(StageOperations, CombineTextureAndDiffuseAsTheOperationSays) {
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG1, c.colorArg1);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG2, c.colorArg2);
+  fixture->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF204060);
   struct Vertex {
     float x, y, z;
     D3DCOLOR color;
@@ -230,8 +231,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StageCase{"modulate", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF2060FF & 0xFF206080},
                       StageCase{"select_texture", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF808080},
                       StageCase{"select_diffuse", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFF40C0FF},
-                      StageCase{"disabled", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF40C0FF}),
+                      StageCase{"disabled", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF40C0FF},
+                      StageCase{"select_texture_factor", D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_DIFFUSE, 0xFF204060}),
     [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+// Transformed vertices are in the target's pixels, whatever the viewport; the viewport only
+// clips them.
+TEST_F(FixedFunction, TransformedVerticesAreInTargetPixelsWhateverTheViewport) {
+  const D3DVIEWPORT8 viewport = {16, 8, 32, 24, 0, 1};
+  ASSERT_EQ(fixture->SetViewport(&viewport), D3D_OK);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  struct Vertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+  };
+  const D3DCOLOR red = 0xFFFF0000;
+  const Vertex quad[4] = {{20, 12, 0.5f, 1, red}, {28, 12, 0.5f, 1, red}, {20, 20, 0.5f, 1, red}, {28, 20, 0.5f, 1, red}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZRHW | D3DFVF_DIFFUSE), D3D_OK);
+  const std::vector<uint32_t> picture = finish("transformed_in_a_viewport");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 20, 12), red);
+  EXPECT_EQ(at(picture, 27, 19), red);
+  EXPECT_EQ(at(picture, 19, 12), 0xFF000000u);
+  EXPECT_EQ(at(picture, 28, 19), 0xFF000000u);
+  EXPECT_EQ(at(picture, 20, 11), 0xFF000000u);
+  EXPECT_EQ(at(picture, 27, 20), 0xFF000000u);
+}
 
 TEST_F(FixedFunction, LightingWithoutLightsGivesMaterialAmbientTimesAmbient) {
   fixture->SetRenderState(D3DRS_LIGHTING, TRUE);
