@@ -522,6 +522,23 @@ TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
   EXPECT_EQ(at(picture, 20, 24), 0xFF000000u);
 }
 
+// A list's wire frame outlines each of its triangles: two apart, the left and the right one.
+TEST_F(FixedFunction, WireframeOfAListOutlinesEachTriangle) {
+  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  const D3DCOLOR white = 0xFFFFFFFF;
+  const ColoredVertex list[6] = {{4, 8, 0.5f, white},  {28, 8, 0.5f, white}, {4, 40, 0.5f, white},
+                                 {36, 8, 0.5f, white}, {60, 8, 0.5f, white}, {36, 40, 0.5f, white}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLELIST, 2, list, sizeof list, sizeof list[0], D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+  const std::vector<uint32_t> picture = finish("wire_frame_list");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(at(picture, 4, 24), white);   // the left triangle's left edge
+  EXPECT_EQ(at(picture, 36, 24), white);  // the right one's
+  EXPECT_EQ(at(picture, 8, 12), 0xFF000000u);
+}
+
 // A fan's wire frame: every triangle's edges and no others. Three of a diamond's four
 // quarters round the centre (32, 24), its spokes along the axes; the bottom-left one is open.
 TEST_F(FixedFunction, WireframeOfAFanDrawsItsTrianglesEdgesAlone) {

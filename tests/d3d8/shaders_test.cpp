@@ -160,11 +160,13 @@ TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
 }
 
 // The wire frame of a face its culling removes is left out, also where the position reaches
-// the vertex stage's output through a temporary (one numbered above the matrix's constants).
+// the vertex stage's output through a temporary (one numbered above the matrix's constants)
+// and from two inputs (the colour's alpha, 1, is the position's w).
 TEST(AssembledShaders, AWireFrameOfCulledFacesIsLeftOutWhenThePositionPassesATemporary) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
-  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nmov r7, v0\nm4x4 oPos, r7, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> vertexTokens = assembleShader(
+      "vs.1.1\nmov r7, v0\nmul r7.w, v5.w, c4.w\nm4x4 oPos, r7, c0\nmul oD0, v5, c4\n");
   const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
   DWORD vertexShader = 0, pixelShader = 0;
   ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
