@@ -272,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"StreamWithStrideZero", streamWithStrideZero},
         RefusalCase{"DrawAnUnknownPrimitiveType", drawAnUnknownPrimitive},
         RefusalCase{"DrawOneVertexPastTheBuffersEnd", drawOneVertexPastTheEnd},
+        // The fixture's depth buffer is D24X8.
+        RefusalCase{"ClearAStencilTheDepthBufferLacks",
+                    [](IDirect3DDevice8* d) { return d->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0); }},
         RefusalCase{"VertexBufferOfNoBytes",
                     [](IDirect3DDevice8* d) {
                       IDirect3DVertexBuffer8* buffer = nullptr;
