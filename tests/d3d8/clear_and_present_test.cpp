@@ -69,6 +69,13 @@ TEST(FrontBuffer, KeepsThePreviousPresentAndIgnoresLaterDrawing) {
   fixture->GetDisplayMode(&mode);
   IDirect3DSurface8* surface = nullptr;
   ASSERT_EQ(fixture->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+  // Filled beforehand with the picture's colour: the desktop around the window must not keep it.
+  D3DLOCKED_RECT filled;
+  ASSERT_EQ(surface->LockRect(&filled, nullptr, 0), D3D_OK);
+  for (UINT y = 0; y < mode.Height; ++y)
+    std::fill_n(reinterpret_cast<uint32_t*>(static_cast<BYTE*>(filled.pBits) + y * filled.Pitch), mode.Width,
+                0xFF204060u);
+  surface->UnlockRect();
   ASSERT_EQ(fixture->GetFrontBuffer(surface), D3D_OK);
   D3DSURFACE_DESC desc;
   surface->GetDesc(&desc);
@@ -88,10 +95,15 @@ TEST(FrontBuffer, KeepsThePreviousPresentAndIgnoresLaterDrawing) {
 TEST(FrontBuffer, RefusesASurfaceThatIsNotTheDisplaySize) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
-  IDirect3DSurface8* surface = nullptr;
-  ASSERT_EQ(fixture->CreateImageSurface(16, 16, D3DFMT_A8R8G8B8, &surface), D3D_OK);
-  EXPECT_EQ(fixture->GetFrontBuffer(surface), D3DERR_INVALIDCALL);
-  surface->Release();
+  D3DDISPLAYMODE mode;
+  fixture->GetDisplayMode(&mode);
+  const UINT sizes[3][2] = {{16, 16}, {mode.Width, mode.Height - 1}, {mode.Width - 1, mode.Height}};
+  for (const auto& size : sizes) {
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(fixture->CreateImageSurface(size[0], size[1], D3DFMT_A8R8G8B8, &surface), D3D_OK);
+    EXPECT_EQ(fixture->GetFrontBuffer(surface), D3DERR_INVALIDCALL) << size[0] << " x " << size[1];
+    surface->Release();
+  }
 }
 
 struct OversizedWindowCase {
