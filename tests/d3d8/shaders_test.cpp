@@ -10,6 +10,7 @@
 
 #include "assembled_shader.h"
 #include "device_fixture.h"
+#include "texture_helpers.h"
 
 namespace {
 
@@ -131,6 +132,50 @@ TEST(AssembledShaders, EachVertexShaderDrawsWithItsOwnDeclaration) {
   // White times (0.5, 0, 1) plus 0.25 green: a colour input read as (0, 0, 0, 1) gives no red.
   EXPECT_NEAR(static_cast<int>(got >> 16 & 0xff), 128, 1);
   EXPECT_EQ(got & 0xff, 255u);
+}
+
+// texbeml scales its lookup by the stage's luminance scale and offset: a white texture behind a
+// bump texel of luminance 1, scaled by 0.5 and offset by 0.25, shows 0.75.
+TEST(AssembledShaders, TexbemlScalesItsLookupByTheStagesLuminance) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  setScreenSpace(fixture.device);
+  const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\ntex t0\ntexbeml t1, t0\nmov r0, t1\n");
+  DWORD pixelShader = 0;
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &pixelShader), D3D_OK);
+  const BYTE luminanceOne[4] = {255, 0, 0, 255};  // B, G, R, A: no offset, luminance in blue
+  const BYTE white[4] = {255, 255, 255, 255};
+  IDirect3DTexture8* bump = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, luminanceOne, 4);
+  IDirect3DTexture8* lit = makeTexture(fixture.device, 1, 1, D3DFMT_A8R8G8B8, white, 4);
+  ASSERT_TRUE(bump && lit);
+  fixture->SetTexture(0, bump);
+  fixture->SetTexture(1, lit);
+  const float scale = 0.5f, offset = 0.25f;
+  DWORD bits;
+  std::memcpy(&bits, &scale, sizeof bits);
+  fixture->SetTextureStageState(1, D3DTSS_BUMPENVLSCALE, bits);
+  std::memcpy(&bits, &offset, sizeof bits);
+  fixture->SetTextureStageState(1, D3DTSS_BUMPENVLOFFSET, bits);
+  struct Vertex {
+    float x, y, z, u0, v0, u1, v1;
+  };
+  const float W = DeviceFixture::width, H = DeviceFixture::height;
+  const Vertex quad[4] = {{0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {W, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+                          {0, H, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {W, H, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}};
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  fixture->BeginScene();
+  fixture->SetPixelShader(pixelShader);
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_TEX2), D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  const uint32_t got = picture[20 * DeviceFixture::width + 30];
+  for (int shift = 0; shift < 24; shift += 8) EXPECT_NEAR(static_cast<int>(got >> shift & 0xff), 191, 1) << shift;
+  fixture->SetPixelShader(0);
+  fixture->SetTexture(0, nullptr);
+  fixture->SetTexture(1, nullptr);
+  bump->Release();
+  lit->Release();
 }
 
 // The measurement hook: a pixel shader given GLSL draws with it, one made from the same tokens
