@@ -480,11 +480,14 @@ TEST_F(FixedFunction, MipmapLodBiasPicksTheCoarserLevel) {
   texture->Release();
 }
 
-// Colour writes reach only the channels D3DRS_COLORWRITEENABLE names.
+// Colour writes reach only the channels D3DRS_COLORWRITEENABLE names, also after a clear,
+// which writes every channel.
 TEST_F(FixedFunction, ColourWritesReachOnlyTheEnabledChannels) {
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
   fixture->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_BLUE);
+  drawColoredRect(fixture, 0, 0, W, H, 0.5f, 0xFFFFFFFF);
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   drawColoredRect(fixture, 0, 0, W, H, 0.5f, 0xFFFFFFFF);
   fixture->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
   const std::vector<uint32_t> picture = finish("colour_write_mask");
