@@ -525,12 +525,16 @@ TEST_F(FixedFunction, WireframeDrawsOnlyTheEdges) {
   EXPECT_EQ(at(picture, 20, 24), 0xFF000000u);
 }
 
-// A list's wire frame outlines each of its triangles: two apart, the left and the right one.
-TEST_F(FixedFunction, WireframeOfAListOutlinesEachTriangle) {
+void showUnculledWireFramesInTheVertexColour(DeviceFixture& fixture) {
   fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
   fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+}
+
+// A list's wire frame outlines each of its triangles: two apart, the left and the right one.
+TEST_F(FixedFunction, WireframeOfAListOutlinesEachTriangle) {
+  showUnculledWireFramesInTheVertexColour(fixture);
   const D3DCOLOR white = 0xFFFFFFFF;
   const ColoredVertex list[6] = {{4, 8, 0.5f, white},  {28, 8, 0.5f, white}, {4, 40, 0.5f, white},
                                  {36, 8, 0.5f, white}, {60, 8, 0.5f, white}, {36, 40, 0.5f, white}};
@@ -545,10 +549,7 @@ TEST_F(FixedFunction, WireframeOfAListOutlinesEachTriangle) {
 // A fan's wire frame: every triangle's edges and no others. Three of a diamond's four
 // quarters round the centre (32, 24), its spokes along the axes; the bottom-left one is open.
 TEST_F(FixedFunction, WireframeOfAFanDrawsItsTrianglesEdgesAlone) {
-  fixture->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
-  fixture->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  showUnculledWireFramesInTheVertexColour(fixture);
   const D3DCOLOR white = 0xFFFFFFFF;
   const ColoredVertex fan[5] = {{32, 24, 0.5f, white}, {8, 24, 0.5f, white}, {32, 4, 0.5f, white},
                                 {56, 24, 0.5f, white}, {32, 44, 0.5f, white}};

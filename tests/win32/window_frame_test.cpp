@@ -100,34 +100,38 @@ LRESULT CALLBACK ignoreMessages(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST(WindowCreation, ASizeBeyondTheLongRangeMakesNoWindow) {
+// A class of the program's module whose windows ignore their messages.
+ATOM registerQuietClass(const char* name) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = ignoreMessages;
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "frame test";
-    ASSERT_NE(RegisterClassExA(&wc), 0);
-    EXPECT_EQ(CreateWindowExA(0, "frame test", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                              CW_USEDEFAULT, INT_MAX, 600, nullptr, nullptr, wc.hInstance, nullptr),
+    wc.lpszClassName = name;
+    return RegisterClassExA(&wc);
+}
+
+TEST(WindowCreation, ASizeBeyondTheLongRangeMakesNoWindow) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const char* const className = "frame test";
+    ASSERT_NE(registerQuietClass(className), 0);
+    EXPECT_EQ(CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, INT_MAX, 600, nullptr, nullptr, instance, nullptr),
               nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "frame test", "", WS_POPUP, INT_MAX - 100, 0, 800, 600, nullptr,
-                              nullptr, wc.hInstance, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, className, "", WS_POPUP, INT_MAX - 100, 0, 800, 600, nullptr,
+                              nullptr, instance, nullptr),
               nullptr);
-    EXPECT_TRUE(UnregisterClassA("frame test", wc.hInstance));
+    EXPECT_TRUE(UnregisterClassA(className, instance));
 }
 
 // The outer corner goes where it is asked; with the default place the top asked for is ignored.
 TEST(WindowCreation, PlacesTheOuterCornerWhereAskedOrAtTheDefaultPlace) {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ignoreMessages;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "placement test";
-    ASSERT_NE(RegisterClassExA(&wc), 0);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const char* const className = "placement test";
+    ASSERT_NE(registerQuietClass(className), 0);
     auto outerOf = [&](int x, int y) {
         RECT outer = {};
-        HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, x, y, 300, 200,
-                                      nullptr, nullptr, wc.hInstance, nullptr);
+        HWND window = CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, x, y, 300, 200,
+                                      nullptr, nullptr, instance, nullptr);
         EXPECT_NE(window, nullptr);
         EXPECT_TRUE(GetWindowRect(window, &outer));
         DestroyWindow(window);
@@ -141,25 +145,22 @@ TEST(WindowCreation, PlacesTheOuterCornerWhereAskedOrAtTheDefaultPlace) {
     const RECT byDefault = outerOf(CW_USEDEFAULT, 0), byDefaultAskingATop = outerOf(CW_USEDEFAULT, 500);
     EXPECT_EQ(byDefaultAskingATop.top, byDefault.top);
     EXPECT_EQ(byDefaultAskingATop.left, byDefault.left);
-    EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, wc.hInstance));
+    EXPECT_TRUE(UnregisterClassA(className, instance));
 }
 
 TEST(WindowCreation, AFrameTheLayerDoesNotDrawMakesNoWindowAndCannotBeSet) {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ignoreMessages;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "frame style test";
-    ASSERT_NE(RegisterClassExA(&wc), 0);
-    EXPECT_EQ(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUPWINDOW, 0, 0, 80, 60, nullptr, nullptr,
-                              wc.hInstance, nullptr),
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const char* const className = "frame style test";
+    ASSERT_NE(registerQuietClass(className), 0);
+    EXPECT_EQ(CreateWindowExA(0, className, "", WS_POPUPWINDOW, 0, 0, 80, 60, nullptr, nullptr,
+                              instance, nullptr),
               nullptr);
     // A menu bar is a frame part the layer does not draw either.
-    EXPECT_EQ(CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
-                              reinterpret_cast<HMENU>(1), wc.hInstance, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
+                              reinterpret_cast<HMENU>(1), instance, nullptr),
               nullptr);
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, className, "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr,
+                                  nullptr, instance, nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_CAPTION)), 0);
     EXPECT_EQ(SetWindowLongA(window, GWL_EXSTYLE, WS_EX_CLIENTEDGE), 0);
@@ -174,7 +175,7 @@ TEST(WindowCreation, AFrameTheLayerDoesNotDrawMakesNoWindowAndCannotBeSet) {
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), 0);
     EXPECT_NE(SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE)), 0);
     DestroyWindow(window);
-    EXPECT_TRUE(UnregisterClassA(wc.lpszClassName, wc.hInstance));
+    EXPECT_TRUE(UnregisterClassA(className, instance));
 }
 
 }  // namespace
