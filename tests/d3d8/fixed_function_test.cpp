@@ -480,6 +480,37 @@ TEST_F(FixedFunction, MipmapLodBiasPicksTheCoarserLevel) {
   texture->Release();
 }
 
+// Anisotropic filtering is the stage's only where a filter asks for it: a maximum degree of 16
+// with linear filters samples as degree 1 does. The quad is squeezed 21 times in v and not in u,
+// over a texture of black and white columns whose smaller levels are grey: isotropic filtering
+// takes a small grey level, anisotropic filtering the columns.
+TEST_F(FixedFunction, AMaximumAnisotropyAloneFiltersIsotropically) {
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(fixture->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+  for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+    const UINT size = 64 >> level;
+    for (UINT y = 0; y < size; ++y)
+      for (UINT x = 0; x < size; ++x)
+        reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
+            level > 0 ? 0xFF808080 : x % 2 ? 0xFFFFFFFF : 0xFF000000;
+    texture->UnlockRect(level);
+  }
+  showTextureOnStage0(fixture.device, texture);
+  for (DWORD state : {D3DTSS_MINFILTER, D3DTSS_MAGFILTER, D3DTSS_MIPFILTER})
+    fixture->SetTextureStageState(0, static_cast<D3DTEXTURESTAGESTATETYPE>(state), D3DTEXF_LINEAR);
+  fixture->SetTextureStageState(0, D3DTSS_MAXANISOTROPY, 16);
+  const TexturedVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 0, 0}, {W - 0.5f, -0.5f, 0.5f, 1, 0},
+                                  {-0.5f, H - 0.5f, 0.5f, 0, 16}, {W - 0.5f, H - 0.5f, 0.5f, 1, 16}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0], D3DFVF_XYZ | D3DFVF_TEX1), D3D_OK);
+  const std::vector<uint32_t> picture = finish("maximum_anisotropy_alone");
+  ASSERT_FALSE(picture.empty());
+  for (int x : {30, 31}) EXPECT_NEAR(static_cast<int>(at(picture, x, 20) & 0xff), 128, 16) << "column " << x;
+  fixture->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 // Colour writes reach only the channels D3DRS_COLORWRITEENABLE names, also after a clear,
 // which writes every channel.
 TEST_F(FixedFunction, ColourWritesReachOnlyTheEnabledChannels) {
