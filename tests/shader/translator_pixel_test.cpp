@@ -375,6 +375,31 @@ const PixelCase cases[] = {
        constants(r, {{-1, -1, -1, -1}, {1, 1, 1, 1}, {-1, -1, -1, -1}, {0.0625f, 0.0625f, 0.0625f, 0.0625f}});
      },
      {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"dp4 takes the range of every component it adds",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0), D3DSIO_MOV, dst(R, 1, 0x5), src(C, 0),
+                    D3DSIO_DP4, dst(R, 2), src(R, 1), src(C, 1), D3DSIO_MUL, dst(R, 0), src(R, 2), src(C, 2)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {0, 8, 0, 1};  // (1, 8, 1, 0) . (1, 1, 1, 0) = 10, clamped to 8
+       constants(r, {{1, 1, 1, 1}, {1, 1, 1, 0}, {0.0625f, 0.0625f, 0.0625f, 0.0625f}});
+     },
+     {0.5f, 0.5f, 0.5f, 0.5f}},
+    {"lrp takes the range of both its ends",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0),
+                    D3DSIO_LRP, dst(R, 2), src(C, 0), src(R, 1), src(C, 1), D3DSIO_MUL, dst(R, 0), src(R, 2), src(C, 2)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {-8, -8, -8, 1};  // 1 + -1 * (-8 - 1) = 10, clamped to 8; w: 1 + -1 * (0 - 1)
+       constants(r, {{-1, -1, -1, -1}, {1, 1, 1, 1}, {0.0625f, 0.0625f, 0.0625f, 0.0625f}});
+     },
+     {0.5f, 0.5f, 0.5f, 0.125f}},
+    {"a phase 1 value keeps its range in phase 2",
+     program(ps14, {D3DSIO_TEXCOORD, dst(R, 1, rgb), src(T, 0), D3DSIO_PHASE,
+                    D3DSIO_MUL, dst(R, 1, 0x1, false, 2), src(R, 1), src(C, 0),
+                    D3DSIO_MUL, dst(R, 0), src(R, 1), src(C, 1)}),
+     [](PixelRun& r) {
+       r.coordinates[0] = {4, 0.5f, 0.5f, 1};  // x: 4 times 4, clamped to 8
+       constants(r, {{1, 1, 1, 1}, {0.0625f, 0.0625f, 0.0625f, 0.0625f}});
+     },
+     {0.5f, 0.03125f, 0.03125f, 0}},
     {"texkill on a temporary in phase 2",
      program(ps14, {D3DSIO_TEXCOORD, dst(R, 1), src(T, 0), D3DSIO_PHASE, D3DSIO_TEXKILL, dst(R, 1),
                     D3DSIO_MOV, dst(R, 0), src(C, 0)}),
