@@ -92,6 +92,45 @@ TEST(FrontBuffer, KeepsThePreviousPresentAndIgnoresLaterDrawing) {
   EXPECT_EQ(hits, static_cast<int>(DeviceFixture::width * DeviceFixture::height));
 }
 
+// A window made larger than its back buffer shows the picture stretched to its client area, and
+// the copy holds it so: a red left half and a green right half, the client area doubled.
+TEST(FrontBuffer, OfAnEnlargedWindowHoldsThePictureStretchedToTheClientArea) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const LONG halfWidth = DeviceFixture::width / 2, height = DeviceFixture::height;
+  const D3DRECT halves[2] = {{0, 0, halfWidth, height}, {halfWidth, 0, 2 * halfWidth, height}};
+  ASSERT_EQ(fixture->Clear(1, &halves[0], D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(fixture->Clear(1, &halves[1], D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(fixture->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  const int clientWidth = 2 * DeviceFixture::width, clientHeight = 2 * DeviceFixture::height;
+  ASSERT_TRUE(SetWindowPos(fixture.window, nullptr, 0, 0, clientWidth + frame.right - frame.left,
+                           clientHeight + frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER));
+  RECT outer;
+  ASSERT_TRUE(GetWindowRect(fixture.window, &outer));
+  const int left = outer.left - frame.left, top = outer.top - frame.top;
+
+  D3DDISPLAYMODE mode;
+  fixture->GetDisplayMode(&mode);
+  IDirect3DSurface8* surface = nullptr;
+  ASSERT_EQ(fixture->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+  ASSERT_EQ(fixture->GetFrontBuffer(surface), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  auto screen = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(locked.pBits) + (top + y) * locked.Pitch)[left + x];
+  };
+  EXPECT_EQ(screen(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(screen(clientWidth / 2 - 2, clientHeight - 1), 0xFFFF0000u);
+  EXPECT_EQ(screen(clientWidth / 2 + 1, 0), 0xFF00FF00u);
+  EXPECT_EQ(screen(clientWidth - 1, clientHeight - 1), 0xFF00FF00u);
+  EXPECT_EQ(screen(clientWidth, clientHeight / 2), 0xFF000000u);
+  EXPECT_EQ(screen(clientWidth / 2, clientHeight), 0xFF000000u);
+  surface->UnlockRect();
+  surface->Release();
+}
+
 TEST(FrontBuffer, RefusesASurfaceThatIsNotTheDisplaySize) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
