@@ -41,7 +41,7 @@ void logMemoryUseAtPresent() {
   FILE* log = std::fopen(path, "a");
   if (log == nullptr) return;
   const D3d8MemoryUse use = d3d8MemoryUse();
-  std::fprintf(log, "%u %zu %u %u %u\n", presents, use.heapBytes, use.textures, use.buffers,
-               use.programs);
+  std::fprintf(log, "%u %zu %u %u %u %zu\n", presents, use.heapBytes, use.textures, use.buffers,
+               use.programs, residentBytes());
   std::fclose(log);
 }

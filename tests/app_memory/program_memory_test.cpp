@@ -22,13 +22,15 @@ struct MemoryLine {
     long textures;
     long buffers;
     long programs;
+    long residentBytes;
 };
 
 std::vector<MemoryLine> readMemoryLog(const std::string& path) {
     std::ifstream in(path);
     std::vector<MemoryLine> lines;
     MemoryLine line{};
-    while (in >> line.present >> line.heapBytes >> line.textures >> line.buffers >> line.programs)
+    while (in >> line.present >> line.heapBytes >> line.textures >> line.buffers >> line.programs >>
+           line.residentBytes)
         lines.push_back(line);
     return lines;
 }

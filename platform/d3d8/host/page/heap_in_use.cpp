@@ -7,3 +7,6 @@ size_t heapBytesInUse() {
   const struct mallinfo heap = mallinfo();
   return static_cast<size_t>(heap.uordblks);
 }
+
+// The page's whole memory is its one linear memory, in pages of 64 kB.
+size_t residentBytes() { return __builtin_wasm_memory_size(0) * size_t{65536}; }
