@@ -10,6 +10,7 @@
 #include "gl_window_host.h"
 #include "pixel_formats.h"
 #include "win32_hooks.h"
+#include "window_registry.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
   return direct3d;
 }
 
-Direct3D8::Direct3D8() { ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+// Video as the window layer starts it, so the GL library is the one its windows would load.
+Direct3D8::Direct3D8() { ready = startVideo(); }
 
 Direct3D8::~Direct3D8() {
   if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
