@@ -2,7 +2,8 @@
 // what the program needs: per-frame lists, fired lights and batches reuse their storage, and
 // GL objects are not made anew. Judged by what the program itself holds (heap in use, live GL
 // objects of the device layer), not by the resident size, which also counts what the GL
-// driver keeps in flight and so follows the machine's load.
+// driver keeps in flight and so follows the machine's load; but in a window on the driver a
+// portability run names, the resident size must hold too.
 #include "long_run.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "gl_drivers.h"
 
 namespace {
 
@@ -73,6 +76,45 @@ TEST(ProgramMemory, SixThousandFramesHoldNoMoreHeapNorGlObjects) {
     // The allocator's own bookkeeping moves by a few kB; a leak of 64 bytes a frame is 100 kB.
     EXPECT_LT(lateHeap - earlyHeap, 64 * 1024)
         << "early peak " << earlyHeap << " bytes, late peak " << lateHeap << " bytes";
+}
+
+// The resident size the line of `present` logged, -1 when there is none.
+long residentAt(const std::vector<MemoryLine>& lines, long present) {
+    for (const MemoryLine& line : lines)
+        if (line.present == present) return line.residentBytes;
+    return -1;
+}
+
+// As the program runs for a person: in a window on an X display (the portability run gives
+// one), not offscreen, since what a driver keeps for a window is what grew.
+TEST(ProgramMemory, ResidentSizeInAWindowHoldsOnTheTestedDriver) {
+    const TestedDriver* driver = testedDriver();
+    if (!driver) GTEST_SKIP() << "not a portability run (TARNWICK_TESTED_DRIVER)";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display";
+    TempFolder folder;
+    constexpr int frames = 3000;
+    prepareLongRun(folder, frames);
+
+    const std::string videoDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("TARNWICK_D3D8_LOG", "1", 1);
+    setenv("TARNWICK_MEMORY_LOG", folder.file("memory.log").c_str(), 1);
+    const ProgramRun run = runProgram(folder.path(), longRunArguments(frames));
+    unsetenv("TARNWICK_MEMORY_LOG");
+    unsetenv("TARNWICK_D3D8_LOG");
+    if (!videoDriver.empty()) setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string line = driverLine(run.errors);
+    ASSERT_TRUE(isDriver(*driver, line)) << "asked for " << driver->name << ", got " << line;
+
+    // Start-up and the first fired lights are behind frame 300; what a driver kept with every
+    // frame (40 kB over zink's GLX) added over a third by frame 3000.
+    const std::vector<MemoryLine> lines = readMemoryLog(folder.file("memory.log"));
+    const long early = residentAt(lines, 300), late = residentAt(lines, frames);
+    ASSERT_GT(early, 0);
+    ASSERT_GT(late, 0);
+    EXPECT_LE(late, early + early / 10) << "frame 300: " << early / 1024 << " kB, frame " << frames
+                                         << ": " << late / 1024 << " kB";
 }
 
 }  // namespace
