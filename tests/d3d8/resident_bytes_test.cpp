@@ -1,22 +1,26 @@
 // The resident size the memory log writes follows the pages the process touches, in bytes.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
-#include <memory>
 
 #include "heap_in_use.h"
 
 TEST(ResidentBytes, GrowByTheBlockTheProcessWrites) {
     constexpr size_t block = size_t{64} << 20;
+    // A mapping of its own: the allocator could hand out pages already in memory.
+    void* const mapped = mmap(nullptr, block, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
     const size_t before = residentBytes();
     ASSERT_GT(before, 0u);
-    const std::unique_ptr<char[]> bytes(new char[block]);
     // One write a page brings each page in; volatile keeps the writes.
-    volatile char* const pages = bytes.get();
+    volatile char* const pages = static_cast<char*>(mapped);
     for (size_t at = 0; at < block; at += 1024) pages[at] = 1;
     const size_t after = residentBytes();
+    munmap(mapped, block);
     EXPECT_GE(after, before + block - block / 16) << before << " then " << after;
     EXPECT_LE(after, before + block + block / 16) << before << " then " << after;
 }
