@@ -179,6 +179,12 @@ HRESULT Device::initialise() {
     std::fprintf(stderr, "d3d8: TARNWICK_GL_DEBUG: the GL driver offers no debug output\n");
   readDeviceCaps(glCapabilities, deviceCaps);
   cache.initialise(glCapabilities);
+  std::string probeError;
+  const std::optional<bool> keeps =
+      keepsLowEdgesThroughCentres(glslHeader(glCapabilities.glslTarget()), probeError);
+  // A driver that does not build the probe's two-line stages builds none of the layer's.
+  if (!keeps) return refuseForDriver("the GL driver does not build the layer's shaders", probeError.c_str());
+  glCapabilities.edgesOffPixelCentres = !*keeps;
   const HRESULT targetsMade = createRenderTargets();
   if (FAILED(targetsMade)) return targetsMade;
   glGenVertexArrays(1, &vertexArray);

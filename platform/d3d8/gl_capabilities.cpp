@@ -148,16 +148,10 @@ GlCapabilities readGlCapabilities(bool hideClipControl) {
       !es && (capabilities.version >= 32 || epoxy_has_gl_extension("GL_ARB_seamless_cube_map"));
   capabilities.crossFaceCubeFiltering = !seamlessSwitch;
   capabilities.debugOutput = capabilities.version >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
-  std::string probeError;
-  const std::optional<bool> keeps = keepsLowEdgesThroughCentres(glslHeader(capabilities.glslTarget()), probeError);
-  capabilities.buildsShaders = keeps.has_value();
-  if (!keeps) failCall("CreateDevice", D3DERR_NOTAVAILABLE, ("the fill-rule probe does not build: " + probeError).c_str());
-  capabilities.edgesOffPixelCentres = keeps == false;
   return capabilities;
 }
 
 const char* missingGlRequirement(const GlCapabilities& capabilities) {
-  if (!capabilities.buildsShaders) return "the GL driver does not build the layer's shaders";
   if (capabilities.es) return capabilities.version < 30 ? "the GL driver gave an OpenGL ES context older than 3.0" : nullptr;
   if (capabilities.version < 33) return "the GL driver gave a context older than OpenGL 3.3 core";
   return nullptr;

@@ -54,11 +54,9 @@ struct GlCapabilities {
   // softpipe: GL leaves to the driver which of two primitives sharing an edge through a pixel
   // centre gets the pixel. llvmpipe and lavapipe give it to the one the platform's top-left
   // rule does once y is turned over; softpipe to the other. On such a driver the vertex stages
-  // move every edge a sub-pixel step up and left, so none lies exactly on a centre.
+  // move every edge a sub-pixel step up and left, so none lies exactly on a centre. Found by
+  // drawing (keepsLowEdgesThroughCentres) once the device has set the context's state.
   bool edgesOffPixelCentres = false;
-  // Whether the driver built the fill-rule probe's two-line stages; one that does not would
-  // build none of the layer's, and its probe answer means nothing.
-  bool buildsShaders = true;
 
   // How the GLSL the device compiles is written for this context.
   GlslTarget glslTarget() const;
@@ -78,8 +76,9 @@ GlCapabilities readGlCapabilities(bool hideClipControl);
 
 // Whether the current context gives a pixel whose centre lies on the shared corner of a
 // square's left and bottom edges (GL's window rows, the platform's top rows) to that square, as
-// the platform's top-left rule does; none when the probe's stages, written after this GLSL
-// header, do not compile or link (the driver's log in error).
+// the platform's top-left rule does; it draws, so it needs the state the device's cache has
+// set. None when the probe's stages, written after this GLSL header, do not compile or link
+// (the driver's log in error).
 std::optional<bool> keepsLowEdgesThroughCentres(const std::string& glslHeader, std::string& error);
 
 // What the layer needs and the current context lacks, as a sentence; null when nothing is.

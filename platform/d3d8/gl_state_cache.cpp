@@ -16,15 +16,52 @@ void applySamplerParameters(GLuint sampler, const SamplerParameters& p, const Gl
   if (gl.anisotropicFiltering) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, p.maxAnisotropy);
 }
 
+void applyColorMask(unsigned rgbaMask) {
+  glColorMask(rgbaMask & 1 ? GL_TRUE : GL_FALSE, rgbaMask & 2 ? GL_TRUE : GL_FALSE,
+              rgbaMask & 4 ? GL_TRUE : GL_FALSE, rgbaMask & 8 ? GL_TRUE : GL_FALSE);
+}
+
+void applyDepthBias(float units, const GlCapabilities& gl) {
+  const bool on = units != 0;
+  (on ? glEnable : glDisable)(GL_POLYGON_OFFSET_FILL);
+  if (gl.polygonMode)
+    for (GLenum mode : {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT}) (on ? glEnable : glDisable)(mode);
+  glPolygonOffset(0, units);
+}
+
 }  // namespace
 
 void GlStateCache::initialise(const GlCapabilities& capabilities) {
   gl = capabilities;
+  // A page's canvas hands a new context the state its last one was left in, so every value the
+  // cache believes is set here rather than taken for GL's default.
+  glUseProgram(program);
+  glBindVertexArray(vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
   glGenSamplers(CachedTextureUnits, samplers);
   for (int unit = 0; unit < CachedTextureUnits; ++unit) {
     applySamplerParameters(samplers[unit], samplerParameters[unit], gl);
     glBindSampler(unit, samplers[unit]);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, bound2D[unit]);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, boundCube[unit]);
   }
+  glActiveTexture(GL_TEXTURE0 + activeTextureUnit);
+  (blend.enabled ? glEnable : glDisable)(GL_BLEND);
+  glBlendFunc(blend.source, blend.destination);
+  glBlendEquation(blend.equation);
+  (depth.test ? glEnable : glDisable)(GL_DEPTH_TEST);
+  glDepthFunc(depth.function);
+  glDepthMask(depth.write ? GL_TRUE : GL_FALSE);
+  (faces.cull ? glEnable : glDisable)(GL_CULL_FACE);
+  glCullFace(faces.cullFace);
+  if (gl.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, faces.polygonMode);
+  applyDepthBias(faces.depthBiasUnits, gl);
+  applyColorMask(colorMask);
+  (scissorEnabled ? glEnable : glDisable)(GL_SCISSOR_TEST);
+  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
   // Texel rows are stored without padding, on the way in and out.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -115,21 +152,14 @@ void GlStateCache::setFaces(const FaceSetting& wanted) {
   if (wanted.cullFace != faces.cullFace) glCullFace(wanted.cullFace);
   // Without polygon modes the device draws lines itself, and only filled polygons take a bias.
   if (gl.polygonMode && wanted.polygonMode != faces.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
-  if (wanted.depthBiasUnits != faces.depthBiasUnits) {
-    const bool on = wanted.depthBiasUnits != 0;
-    (on ? glEnable : glDisable)(GL_POLYGON_OFFSET_FILL);
-    if (gl.polygonMode)
-      for (GLenum mode : {GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT}) (on ? glEnable : glDisable)(mode);
-    glPolygonOffset(0, wanted.depthBiasUnits);
-  }
+  if (wanted.depthBiasUnits != faces.depthBiasUnits) applyDepthBias(wanted.depthBiasUnits, gl);
   faces = wanted;
 }
 
 void GlStateCache::setColorMask(unsigned mask) {
   if (colorMask == mask) return;
   colorMask = mask;
-  glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE,
-              mask & 4 ? GL_TRUE : GL_FALSE, mask & 8 ? GL_TRUE : GL_FALSE);
+  applyColorMask(mask);
 }
 
 void GlStateCache::setScissor(bool enabled, GLint x, GLint y, GLsizei width, GLsizei height) {
