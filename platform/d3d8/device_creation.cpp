@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "call_log.h"
+#include "context_loss.h"
 #include "d3d8_hooks.h"
 #include "device.h"
 #include "direct3d.h"
@@ -315,7 +316,7 @@ void Device::makeCurrent() {
 bool Device::windowMinimised() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0; }
 
 HRESULT Device::TestCooperativeLevel() {
-  if (hookDeviceLost) return D3DERR_DEVICELOST;
+  if (hookDeviceLost || hostTookContext()) return D3DERR_DEVICELOST;
   // A full-screen device loses its display when its window is minimised, and stays lost:
   // this layer has no Reset.
   if (!presentation.Windowed && windowMinimised()) lost = true;
