@@ -157,9 +157,9 @@ class Device final : public IDirect3DDevice8 {
   // Reads the front buffer's picture at this size (the window's, stretched) as B, G, R, A rows,
   // top row first.
   std::vector<BYTE> readFrontPicture(GLsizei width, GLsizei height);
-  // Waits until the frame presented two before this one is drawn, then marks this one; the
-  // page leaves the pacing to its browser (host/).
-  void limitFramesInFlight();
+  // Hands the presented frame to the window and paces: the desktop swaps and waits until the
+  // frame presented two before this one is drawn; the page leaves both to its browser (host/).
+  void showFrame();
   void loadShaderConstants(const std::vector<ConstantDefinition>& constants, bool vertex);
 
   Direct3D8& direct3d;

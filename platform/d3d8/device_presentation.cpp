@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "call_log.h"
+#include "context_loss.h"
 #include "device.h"
 #include "memory_use.h"
 #include "surface.h"
@@ -109,6 +110,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   if (sourceRect || destRect || dirtyRegion || (destWindowOverride && destWindowOverride != windowHandle))
     return failCall("Present", D3DERR_INVALIDCALL, "rectangles, regions and other windows are not supported");
   if (inScene) return failCall("Present", D3DERR_INVALIDCALL, "inside BeginScene and EndScene");
+  if (hostTookContext()) return D3DERR_DEVICELOST;
   if (lost || (!presentation.Windowed && windowMinimised())) {
     lost = !presentation.Windowed;
     if (lost) return D3DERR_DEVICELOST;
@@ -136,8 +138,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   // The window counts rows from the bottom, the device's targets from the top.
   glBlitFramebuffer(0, 0, width, height, shown.x, windowHeight - shown.y, shown.x + shown.w,
                     windowHeight - shown.y - shown.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  SDL_GL_SwapWindow(window);
-  limitFramesInFlight();
+  showFrame();
   ++presentsOfAllDevices;
   logMemoryUseAtPresent();
   return D3D_OK;

@@ -1,9 +1,13 @@
-// GL lets the processor run ahead of the drawing without limit (zink's heap then grows by
-// every frame queued), while the platform's drivers queue at most a few frames.
+// The frame goes to the window at the swap. GL lets the processor run ahead of the drawing
+// without limit (zink's heap then grows by every frame queued), while the platform's drivers
+// queue at most a few frames: the swap then waits until the frame presented two before is drawn.
+#include <SDL.h>
+
 #include "device.h"
 #include "fence_wait.h"
 
-void Device::limitFramesInFlight() {
+void Device::showFrame() {
+  SDL_GL_SwapWindow(window);
   GLsync& twoBack = presentedFrames[presentCount++ % 2];
   if (twoBack) {
     constexpr GLuint64 oneSecond = 1000000000;
