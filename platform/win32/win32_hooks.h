@@ -19,7 +19,7 @@ BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight);
 
 // The desktop's size in pixels, false when SDL knows no display mode. Without a display it is
 // 1280 x 1024 (the Windows build's test display), not SDL's 1024 x 768, which cuts off a
-// 1024 x 768 window placed at (20, 30). In the page it is the canvas's size.
+// 1024 x 768 window placed at (20, 30).
 bool win32DesktopSize(int& width, int& height);
 
 // On: MessageBoxA answers with the default button at once (it still writes to stderr).

@@ -378,6 +378,15 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
     return LOWORD(lpCursorName) == stockArrowId ? arrowCursor : nullptr;
 }
 
+bool win32DesktopSize(int& width, int& height) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    const bool headless = withoutDisplay();
+    width = headless ? 1280 : desktop.w;
+    height = headless ? 1024 : desktop.h;
+    return true;
+}
+
 SDL_Window* win32SdlWindow(HWND window) {
     const WindowRecord* record = findWindow(window);
     return record ? record->sdlWindow : nullptr;
