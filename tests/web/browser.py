@@ -13,6 +13,37 @@ import threading
 import urllib.parse
 
 
+# Run before the page's own scripts: times every wait the program makes for the browser (an
+# animation frame or a timer), from its request to its callback, and marks each present (every
+# second framebuffer blit: the back buffer to the front, the front to the canvas).
+FRAME_TIMING = '''(() => {
+  const waits = [], presents = [];
+  window.tarnwickTiming = { waits, presents };
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    const asked = performance.now();
+    return frame((time) => { waits.push(['frame', asked, performance.now()]); callback(time); });
+  };
+  const timer = window.setTimeout.bind(window);
+  window.setTimeout = (callback, ...rest) => {
+    const asked = performance.now();
+    return timer((...args) => { waits.push(['timer', asked, performance.now()]);
+                                if (typeof callback === 'function') callback(...args); }, ...rest);
+  };
+  const blit = WebGL2RenderingContext.prototype.blitFramebuffer;
+  let blits = 0;
+  WebGL2RenderingContext.prototype.blitFramebuffer = function (...args) {
+    blit.apply(this, args);
+    if (++blits % 2 === 0) presents.push(performance.now());
+  };
+})();'''
+
+
+def waits_between(waits, start, end):
+    """The waits whose callbacks ran after start and by end (performance.now() times)."""
+    return [wait for wait in waits if start < wait[2] <= end]
+
+
 class PageServer:
     """Serves a folder; POST /report queues the page's outcome; /replacement/<path> serves the
     files a test puts in place of the data's."""
@@ -119,19 +150,23 @@ class Browser:
                 return json.loads(data)
             data += byte
 
-    def open(self, url):
+    def open(self, url, before_load=None):
+        """A tab's session on url; before_load is a script that runs before the page's own."""
         target = self.command('Target.createTarget', url='about:blank')['targetId']
         session = self.command('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         self.command('Runtime.enable', session)
         self.command('Log.enable', session)
         self.command('Page.enable', session)
+        if before_load:
+            self.command('Page.addScriptToEvaluateOnNewDocument', session, source=before_load)
         navigation = self.command('Page.navigate', session, url=url)
         if navigation.get('errorText'):
             raise PageError('the page did not load: ' + navigation['errorText'])
         return session
 
-    def evaluate(self, session, expression):
-        result = self.command('Runtime.evaluate', session, expression=expression, returnByValue=True)
+    def evaluate(self, session, expression, await_promise=False):
+        result = self.command('Runtime.evaluate', session, expression=expression, returnByValue=True,
+                              awaitPromise=await_promise)
         if 'exceptionDetails' in result:
             raise PageError('JavaScript error: ' + result['exceptionDetails'].get('text', ''))
         return result['result'].get('value')

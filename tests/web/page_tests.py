@@ -4,14 +4,16 @@ data and a browser without WebGL 2.
 Environment: TARNWICK_PAGE (the built page folder), TARNWICK_LINUX_PROGRAM (the Linux
 program); scripts/test-web.sh sets both."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, PageError, PageServer, decode_pictures  # noqa: E402
+from browser import FRAME_TIMING, Browser, PageError, PageServer, decode_pictures, waits_between  # noqa: E402
 from pictures import difference, read_bmp  # noqa: E402
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -69,12 +71,12 @@ class PageTest(unittest.TestCase):
         self.browser.close()
         self.server.close()
 
-    def open(self, **query):
+    def open(self, before_load=None, **query):
         pairs = [('report', '1')]
         for name, value in query.items():
             for one in value if isinstance(value, list) else [value]:
                 pairs.append((name.replace('_', '-'), one))
-        return self.browser.open(self.server.url + 'index.html?' + urllib.parse.urlencode(pairs))
+        return self.browser.open(self.server.url + 'index.html?' + urllib.parse.urlencode(pairs), before_load)
 
     def outcome(self):
         """The page's report; a page that reports an error, a JavaScript exception or a WebGL
@@ -178,6 +180,198 @@ class MessageBoxesInThePage(PageTest):
         report = self.outcome()
         # A start that fails is not a normal end.
         self.assertEqual(report['exitCode'], 1)
+
+
+# The keys as DevTools sends a person's: (key, code, Windows key code).
+keys = {'F4': ('F4', 'F4', 0x73), 'F12': ('F12', 'F12', 0x7B), 'Escape': ('Escape', 'Escape', 0x1B)}
+
+# Before the page's scripts: every blob URL the page makes, to see that each is revoked.
+blob_record = '''(() => {
+  window.tarnwickBlobs = [];
+  const make = URL.createObjectURL.bind(URL);
+  URL.createObjectURL = (blob) => { const url = make(blob); tarnwickBlobs.push(url); return url; };
+})();'''
+
+
+# Before the page's scripts: F4's key event leaves the canvas's context in a state an earlier
+# device may leave it in.
+state_left_at_f4 = '''window.addEventListener('keydown', (event) => {
+  if (event.code !== 'F4') return;
+  const gl = document.getElementById('canvas').getContext('webgl2');
+  gl.enable(gl.BLEND);
+  gl.enable(gl.CULL_FACE);
+  gl.enable(gl.DEPTH_TEST);
+  gl.activeTexture(gl.TEXTURE3);
+  gl.frontFace(gl.CCW);
+  gl.colorMask(false, false, false, false);
+}, true);'''
+
+
+class DrivenByKeys(PageTest):
+    """The page driven by DevTools key events only, its frames counted as they are presented."""
+
+    def presents(self, session):
+        return self.browser.evaluate(session, 'tarnwickTiming.presents.length')
+
+    def wait_for_presents(self, session, count):
+        for _ in range(1800):
+            if self.presents(session) >= count:
+                return
+            if not self.server.reports.empty():
+                self.fail('the page ended: %s' % self.server.reports.get())
+            time.sleep(0.1)
+        self.fail('the page presented %d frames, not %d' % (self.presents(session), count))
+
+    def key(self, session, name, down):
+        key, code, virtual = keys[name]
+        self.browser.command('Input.dispatchKeyEvent', session, type='keyDown' if down else 'keyUp', key=key,
+                             code=code, windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual)
+
+    def press(self, session, name, frames=2):
+        """Holds the key for that many presented frames, as a hand does."""
+        self.key(session, name, True)
+        self.wait_for_presents(session, self.presents(session) + frames)
+        self.key(session, name, False)
+
+    def take_screenshot(self, session, folder):
+        """Holds F12 until a screenshot is downloaded into folder; its first new file's bytes."""
+        before = set(os.listdir(folder))
+        self.key(session, 'F12', True)
+        try:
+            for _ in range(1200):
+                new = sorted(n for n in set(os.listdir(folder)) - before if not n.endswith('.crdownload'))
+                if new:
+                    with open(os.path.join(folder, new[0]), 'rb') as f:
+                        return new[0], f.read()
+                time.sleep(0.1)
+            self.fail('F12 downloaded nothing; the folder holds %s' % sorted(os.listdir(folder)))
+        finally:
+            self.key(session, 'F12', False)
+
+    def test_f12_downloads_the_picture_and_lets_its_blob_go(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.browser.command('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
+            session = self.open(FRAME_TIMING + blob_record, frame_time='0.02', seed='7')
+            self.wait_for_presents(session, 10)
+            name, picture = self.take_screenshot(session, folder)
+            self.assertEqual(name, 'screen000.bmp')
+            # The display's picture, the browser's screen, with the frame in it.
+            width, height, rgb = read_bmp(picture)
+            self.assertEqual((width, height), (1600, 1200))
+            self.assertGreater(max(rgb), 200)
+            for _ in range(300):
+                alive = self.browser.evaluate(session, '''Promise.all(tarnwickBlobs.map((url) =>
+                    fetch(url).then(() => url, () => null))).then((urls) => urls.filter((u) => u))''', True)
+                if not alive:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(alive, [])
+            self.press(session, 'Escape')
+            report = self.outcome()
+            self.assertEqual(report['exitCode'], 0)
+
+    def test_f4_twice_shows_the_first_picture_again(self):
+        # Each F4 makes the next device on the same canvas, which hands it the same WebGL
+        # context with the state its last device left, here as measured after other frames
+        # than these (F4's key event leaves it, before the program sees the key). The window is
+        # the size of the browser's screen, so the window and full screen show the same frame.
+        # Lights stand still; the run's own pictures (the frames of 12 and 150, read at their
+        # presents) are compared.
+        with open(os.path.join(root, 'data', 'init.txt'), 'rb') as f:
+            config = f.read().replace(b'width = 800', b'width = 1600').replace(b'height = 600', b'height = 1200')
+        self.server.replacements['data/init.txt'] = config
+        session = self.open(FRAME_TIMING + state_left_at_f4, replace='data/init.txt', frame_time='0.000001', seed='7',
+                            frames='160', screenshot=['12:first.bmp', '150:again.bmp'])
+        self.wait_for_presents(session, 15)
+        for _ in range(2):
+            self.press(session, 'F4')
+            self.wait_for_presents(session, self.presents(session) + 10)
+        self.assertLess(self.presents(session), 140, 'the switches came too late for the picture')
+        report = self.outcome()
+        self.assertEqual(report['exitCode'], 0)
+        pictures = decode_pictures(report)
+        keep = os.environ.get('TARNWICK_COMPARISON_PICTURES')
+        if keep:
+            for name in ('first.bmp', 'again.bmp'):
+                with open(os.path.join(keep, 'f4_' + name), 'wb') as f:
+                    f.write(pictures[name])
+        first, again = read_bmp(pictures['first.bmp']), read_bmp(pictures['again.bmp'])
+        self.assertEqual(first[:2], (1600, 1200))
+        self.assertEqual(again[:2], first[:2])
+        largest, mean, share = difference(first[2], again[2])
+        self.assertLessEqual(share, 0.0001, 'after F4 twice: max %d, mean %.3f' % (largest, mean))
+
+    def test_each_frame_waits_once_for_an_animation_frame(self):
+        session = self.open(FRAME_TIMING, frame_time='0.02', seed='7', frames='40')
+        report = self.outcome()
+        self.assertEqual(report['exitCode'], 0)
+        waits, presents = self.browser.evaluate(session, '[tarnwickTiming.waits, tarnwickTiming.presents]')
+        # Frames 21 to 40: past the start-up, whose loading waits for its files.
+        kinds = [wait[0] for wait in waits_between(waits, presents[19], presents[39])]
+        self.assertEqual(kinds, ['frame'] * 20)
+
+    def test_a_lost_context_is_a_lost_device(self):
+        # A run of its own clock: a deterministic one answers its message boxes itself.
+        session = self.open(FRAME_TIMING)
+        self.wait_for_presents(session, 5)
+        self.browser.evaluate(session, "document.getElementById('canvas').getContext('webgl2')"
+                                       ".getExtension('WEBGL_lose_context').loseContext()")
+        box = self.wait_for_box(session)
+        self.assertEqual((box['caption'], box['text'], box['buttons']), ('ERROR', 'Device Lost', ['OK']))
+        self.click(session, 'OK')
+        report = self.server.reports.get(timeout=report_seconds)
+        self.assertEqual(report.get('exitCode'), 0, report)
+        self.assertIn('has ended', self.browser.evaluate(session, "document.getElementById('status').textContent"))
+
+
+class RefusedQueries(PageTest):
+    """Each query the page or the program refuses: its message over the canvas, in the address's
+    words, and no JavaScript error."""
+
+    def shown_message(self, session):
+        # The run-time's own status updates come later than the ending: they must not hide it.
+        time.sleep(1)
+        return self.browser.evaluate(session, '''(() => {
+            const status = document.getElementById('status'), stage = document.getElementById('stage');
+            const shown = status.getBoundingClientRect(), canvas = stage.getBoundingClientRect();
+            const over = shown.top >= canvas.top && shown.bottom <= canvas.bottom && shown.height > 0;
+            return [status.hidden ? '' : status.textContent, over];
+        })()''')
+
+    def test_each_refusal_is_shown_where_the_canvas_is(self):
+        cases = [
+            ({'screenshot': '3:../x.bmp'}, "screenshot=3:../x.bmp is refused: a picture's name is a plain file name"),
+            ({'screenshot': 'x.bmp'}, 'screenshot=x.bmp names no frame'),
+            ({'screenshot': '3:x.jpg'}, 'screenshot=3:x.jpg is refused. The page takes'),
+            ({'frames': 'abc'}, 'frames=abc is refused. The page takes'),
+            ({'frame_time': '0.0000001'}, "frame-time=0.0000001 is refused: shorter than the clock's step"),
+            ({'script': '1 key Foo down\n'}, "The script's line 1: expected"),
+            ({'frame': '80'}, 'The address asks for "frame", which the page does not know'),
+        ]
+        for query, expected in cases:
+            with self.subTest(query=query):
+                self.browser.events.clear()
+                session = self.open(**query)
+                report = self.server.reports.get(timeout=report_seconds)
+                message, over_the_canvas = self.shown_message(session)
+                self.assertIn(expected, message, report)
+                self.assertNotIn('/run/', message)
+                self.assertTrue(over_the_canvas)
+                self.assertEqual(self.browser.exceptions(), [])
+
+    def test_a_page_folder_without_the_data_says_so(self):
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copytree(page, folder, dirs_exist_ok=True)
+            os.remove(os.path.join(folder, 'vost_tarnwick.data'))
+            self.server.close()
+            self.server = PageServer(folder)
+            session = self.open()
+            report = self.server.reports.get(timeout=report_seconds)
+            self.assertIn('vost_tarnwick.data is not on the server (404)', report.get('error', ''))
+            message, over_the_canvas = self.shown_message(session)
+            self.assertIn('vost_tarnwick.data is not on the server', message)
+            self.assertTrue(over_the_canvas)
+            self.assertEqual(self.browser.exceptions(), [])
 
 
 class WithoutWebGl2(unittest.TestCase):

@@ -1,7 +1,8 @@
-// The page around the program: checks for WebGL 2, shows the download's progress, passes the
-// deterministic-run flags of the address's query, draws the program's message boxes, offers
-// F12 screenshots as downloads, and with ?report hands the run's outcome, pictures and running
-// time to the test server that serves the page.
+// The page around the program: checks for WebGL 2 and the program's files, shows the download's
+// progress, passes the deterministic-run flags of the address's query, draws the program's
+// message boxes, offers F12 screenshots as downloads, tells the program when the browser took
+// its WebGL context, shows every ending where the canvas is, and with ?report hands the run's
+// outcome, pictures and running time to the test server that serves the page.
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
@@ -13,6 +14,7 @@
   let errors = '';
   let reported = false;
   let started = 0;
+  let ended = false;
 
   function report(outcome) {
     if (!reporting || reported) return;
@@ -20,9 +22,16 @@
     fetch('/report', { method: 'POST', body: JSON.stringify(outcome) });
   }
 
-  function fail(message) {
+  // Over the canvas, where the user looks; nothing the program's run-time does hides it again.
+  function showEnding(message) {
+    ended = true;
     statusLine.textContent = message;
     statusLine.hidden = false;
+    hint.hidden = true;
+  }
+
+  function fail(message) {
+    showEnding(message);
     report({ error: message, stderr: errors });
   }
 
@@ -36,39 +45,88 @@
     return;
   }
 
-  // Only plain file names: pictures land in the run's own folder.
-  function pictureName(name) {
-    if (!/^[A-Za-z0-9_.-]+\.(png|bmp)$/.test(name)) throw new Error('bad picture name ' + name);
-    return '/run/' + name;
+  // ?frame-time=0.02&seed=7&frames=80&screenshot=30:walk30.bmp&script=<script text>. The page
+  // checks only what it handles itself (the names, where pictures land); the program judges the
+  // values, and its refusals are told in the address's words (refusalInAddressWords).
+  const queryHelp = 'The page takes frame-time=<seconds, up to 1>, seed=<whole number>, ' +
+    'frames=<whole number>, screenshot=<frame>:<name>.bmp or .png (repeatable) and ' +
+    'script=<the script\'s text>.';
+  const knownNames = ['frame-time', 'seed', 'frames', 'screenshot', 'script', 'report', 'replace'];
+  // [flag, its value for the program, the address's words for it]
+  const flags = [];
+
+  function readQuery() {
+    for (const name of query.keys())
+      if (!knownNames.includes(name)) return 'The address asks for "' + name + '", which the page does not know. ' + queryHelp;
+    for (const name of ['frame-time', 'seed', 'frames'])
+      if (query.has(name)) flags.push(['--' + name, query.get(name), name + '=' + query.get(name)]);
+    if (query.has('script')) flags.push(['--script', '/run/script.txt', 'script']);
+    for (const shot of query.getAll('screenshot')) {
+      const words = 'screenshot=' + shot;
+      const colon = shot.indexOf(':');
+      if (colon < 0) return 'The address\'s ' + words + ' names no frame: write screenshot=<frame>:<name>, for example screenshot=30:walk.bmp.';
+      // Pictures land in the run's own folder: a plain file name, no folders.
+      const name = shot.slice(colon + 1);
+      if (!/^[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(name))
+        return 'The address\'s ' + words + ' is refused: a picture\'s name is a plain file name (letters, digits, ".", "-" and "_"), for example screenshot=30:walk.bmp.';
+      flags.push(['--screenshot', shot.slice(0, colon) + ':/run/' + name, words]);
+    }
+    return null;
   }
 
-  // ?frame-time=0.02&seed=7&frames=80&screenshot=30:walk30.png&script=<script text>
+  // The program's "--frames: bad value "x"; flags: ..." as the address said it; its other
+  // messages without the run's folder.
+  function refusalInAddressWords(line) {
+    const refused = /^(--[a-z-]+): bad value "(.*)"(: .*)?;? ?(flags:.*)?$/.exec(line);
+    const flag = refused && flags.find((f) => f[0] === refused[1] && f[1] === refused[2]);
+    if (flag) return 'The address\'s ' + flag[2] + ' is refused' + (refused[3] || '') + '. ' + queryHelp;
+    return line.replace(/^\/run\/script\.txt:(\d+):/, 'The script\'s line $1:').replace(/\/run\//g, '');
+  }
+
   function programArguments() {
-    const args = [];
-    for (const name of ['frame-time', 'seed', 'frames'])
-      if (query.has(name)) args.push('--' + name, query.get(name));
-    if (query.has('script')) args.push('--script', '/run/script.txt');
-    for (const shot of query.getAll('screenshot')) {
-      const colon = shot.indexOf(':');
-      args.push('--screenshot', shot.slice(0, colon) + ':' + pictureName(shot.slice(colon + 1)));
-    }
-    return args;
+    return flags.flatMap((f) => [f[0], f[1]]);
+  }
+
+  const refusal = readQuery();
+  if (refusal) {
+    fail(refusal);
+    return;
   }
 
   // Screenshot names handed out before, in this browser: the program finds them taken, so a
   // download never reuses a name.
+  // A blocked or spoilt store only forgets the names: they stay unique for this visit.
   const usedNamesKey = 'tarnwick.screenshots';
-  const usedNames = new Set(JSON.parse(localStorage.getItem(usedNamesKey) || '[]'));
+  const screenshotName = /^screen\d{3}\.bmp$/;
+  function rememberedNames() {
+    try {
+      const names = JSON.parse(localStorage.getItem(usedNamesKey) || '[]');
+      return Array.isArray(names) ? names.filter((name) => screenshotName.test(name)) : [];
+    } catch (error) {
+      return [];
+    }
+  }
+  const usedNames = new Set(rememberedNames());
+
+  // The download takes the picture from its link within this time; the link's blob then goes.
+  const downloadSeconds = 10;
 
   function offerNewScreenshots() {
     for (const name of FS.readdir('/')) {
-      if (!/^screen\d{3}\.bmp$/.test(name) || usedNames.has(name)) continue;
+      if (!screenshotName.test(name) || usedNames.has(name)) continue;
       usedNames.add(name);
-      localStorage.setItem(usedNamesKey, JSON.stringify([...usedNames]));
+      try {
+        localStorage.setItem(usedNamesKey, JSON.stringify([...usedNames]));
+      } catch (error) {
+        // not remembered beyond this visit
+      }
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([FS.readFile('/' + name)], { type: 'image/bmp' }));
       link.download = name;
       link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), downloadSeconds * 1000);
+      // The name stays taken; the picture's bytes leave the program's memory.
+      FS.writeFile('/' + name, '');
     }
   }
 
@@ -116,7 +174,14 @@
     messageBoxAnswer() {
       return answer;
     },
+    // Asked at every device test and present (context_loss.cpp): a lost context is a lost device.
+    contextLost() {
+      return contextLost;
+    },
   };
+
+  let contextLost = false;
+  canvas.addEventListener('webglcontextlost', () => { contextLost = true; });
 
   document.addEventListener('pointerlockchange', () => {
     hint.hidden = document.pointerLockElement === canvas;
@@ -128,6 +193,7 @@
     print: (text) => { log.textContent += text + '\n'; },
     printErr: (text) => { errors += text + '\n'; log.textContent += text + '\n'; },
     setStatus: (text) => {
+      if (ended) return;
       statusLine.textContent = text;
       statusLine.hidden = text === '';
     },
@@ -154,16 +220,27 @@
       setInterval(offerNewScreenshots, 500);
     },
     onExit: (code) => {
-      statusLine.textContent = 'The program has ended (' + code + '). Reload the page to start again.';
-      statusLine.hidden = false;
-      hint.hidden = true;
+      const reason = errors.split('\n').find((line) => line !== '');
+      showEnding(code === 0 || !reason ? 'The program has ended. Reload the page to start again.'
+        : refusalInAddressWords(reason) + ' Reload the page to start again.');
       report({ exitCode: code, stderr: errors, pictures: picturesOfRun(),
                seconds: (performance.now() - started) / 1000 });
     },
     onAbort: (what) => fail('The program stopped: ' + what),
   };
-  const program = document.createElement('script');
-  program.src = 'vost_tarnwick.js';
-  program.onerror = () => fail('vost_tarnwick.js did not load');
-  document.body.appendChild(program);
+  // A folder copied without one of the program's files would otherwise stop inside the loader.
+  const programFiles = ['vost_tarnwick.js', 'vost_tarnwick.wasm', 'vost_tarnwick.data'];
+  Promise.all(programFiles.map((name) => fetch(name, { method: 'HEAD' }).then((response) => [name, response])))
+    .then((answers) => {
+      const missing = answers.find(([, response]) => !response.ok);
+      if (missing) {
+        fail('The program\'s file ' + missing[0] + ' is not on the server (' + missing[1].status +
+             '): copy the whole page folder.');
+        return;
+      }
+      const program = document.createElement('script');
+      program.src = 'vost_tarnwick.js';
+      program.onerror = () => fail('vost_tarnwick.js did not load.');
+      document.body.appendChild(program);
+    }, (error) => fail('The program\'s files did not load: ' + error.message));
 })();
