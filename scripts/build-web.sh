@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the page into build-web/page: SDL2 and libjpeg-turbo from Debian's source packages
+# Builds the page into build-web/program/page: SDL2 and libjpeg-turbo from Debian's source packages
 # for Emscripten, then the program as WebAssembly with its data. The folder is static: any web
 # server can serve it (scripts/serve-web.sh does on this machine).
 set -euo pipefail
@@ -15,6 +15,7 @@ if [ ! -f "$libraries/lib/libSDL2.a" ]; then
   source="$("$root/scripts/fetch-debian-source.sh" libsdl2 \
     "$(dpkg-query -W -f='${Version}' libsdl2-dev)" "$web/sdl2.src")"
   # Only what the page uses: video, events and timers, without the tests and SDL2main.
+  echo "Configuring SDL2 for Emscripten (its checks take a few minutes, silently)"
   cmake -S "$source" -B "$web/sdl2.src/build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$libraries" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the page and serves it on http://127.0.0.1:8000 (Ctrl+C ends). The folder it serves,
-# build-web/page, is static: copy it to any web server.
+# build-web/program/page, is static: copy it to any web server.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build-web.sh"
