@@ -359,6 +359,16 @@ class RefusedQueries(PageTest):
                 self.assertTrue(over_the_canvas)
                 self.assertEqual(self.browser.exceptions(), [])
 
+    def test_a_script_longer_than_the_server_reads_goes_in_the_fragment(self):
+        # 70 KiB of input after the last frame: more than the test server reads of an address.
+        script = '1 key F1 down\n2 key F1 up\n' + '9 key W down\n' * 5500
+        self.assertGreater(len(urllib.parse.quote(script)), 65536)
+        self.browser.open(self.server.url + 'index.html?report=1&frames=3#' + urllib.parse.urlencode(
+            [('frame-time', '0.02'), ('script', script), ('screenshot', '3:end.bmp')]))
+        report = self.outcome()
+        self.assertEqual(report['exitCode'], 0, report['stderr'])
+        self.assertIn('end.bmp', decode_pictures(report))
+
     def test_a_page_folder_without_the_data_says_so(self):
         with tempfile.TemporaryDirectory() as folder:
             shutil.copytree(page, folder, dirs_exist_ok=True)

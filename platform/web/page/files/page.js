@@ -5,7 +5,10 @@
 // outcome, pictures and running time to the test server that serves the page.
 'use strict';
 (function () {
+  // The fragment may hold what the query does: it never goes to the server, which may refuse a
+  // long address (a long script) before the page exists.
   const query = new URLSearchParams(location.search);
+  for (const [name, value] of new URLSearchParams(location.hash.slice(1))) query.append(name, value);
   const reporting = query.has('report');
   const canvas = document.getElementById('canvas');
   const statusLine = document.getElementById('status');
