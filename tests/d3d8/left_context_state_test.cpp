@@ -32,7 +32,12 @@ GLint textureUnitBinding(GLenum unit, GLenum binding) {
   return value;
 }
 
-std::vector<LeftState> leftStates(GLuint texture, const GlCapabilities& capabilities) {
+// GL objects an earlier device may have left bound.
+struct LeftObjects {
+  GLuint texture = 0, buffer = 0, framebuffer = 0;
+};
+
+std::vector<LeftState> leftStates(const LeftObjects& objects, const GlCapabilities& capabilities) {
   std::vector<LeftState> states = {
       {"blending", [] { glEnable(GL_BLEND); }, [] { return !glIsEnabled(GL_BLEND); }},
       {"blend factors", [] { glBlendFunc(GL_SRC_ALPHA, GL_ONE); },
@@ -53,12 +58,22 @@ std::vector<LeftState> leftStates(GLuint texture, const GlCapabilities& capabili
          return mask[0] && mask[1] && mask[2] && mask[3];
        }},
       {"scissor test", [] { glEnable(GL_SCISSOR_TEST); }, [] { return !glIsEnabled(GL_SCISSOR_TEST); }},
+      {"scissor box", [] { glScissor(1, 2, 3, 4); },
+       [] {
+         GLint box[4] = {-1, -1, -1, -1};
+         glGetIntegerv(GL_SCISSOR_BOX, box);
+         return box[0] == 0 && box[1] == 0 && box[2] == 0 && box[3] == 0;
+       }},
+      {"array buffer", [objects] { glBindBuffer(GL_ARRAY_BUFFER, objects.buffer); },
+       [] { return integer(GL_ARRAY_BUFFER_BINDING) == 0; }},
+      {"read framebuffer", [objects] { glBindFramebuffer(GL_READ_FRAMEBUFFER, objects.framebuffer); },
+       [] { return integer(GL_READ_FRAMEBUFFER_BINDING) == 0; }},
       {"active texture unit", [] { glActiveTexture(GL_TEXTURE3); },
        [] { return integer(GL_ACTIVE_TEXTURE) == GL_TEXTURE0; }},
       {"texture on unit 5",
-       [texture] {
+       [objects] {
          glActiveTexture(GL_TEXTURE5);
-         glBindTexture(GL_TEXTURE_2D, texture);
+         glBindTexture(GL_TEXTURE_2D, objects.texture);
        },
        [] { return textureUnitBinding(GL_TEXTURE5, GL_TEXTURE_BINDING_2D) == 0; }},
   };
@@ -77,9 +92,11 @@ TEST(LeftContextState, ANewCacheSetsWhatItBelievesBeforeTheEdgeProbeDraws) {
   ASSERT_TRUE(fixture.ok());
   const GlCapabilities capabilities = readGlCapabilities(false);
   const bool cleanAnswer = keepsLowEdgesThroughCentres(capabilities.glslTarget());
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  const std::vector<LeftState> states = leftStates(texture, capabilities);
+  LeftObjects objects;
+  glGenTextures(1, &objects.texture);
+  glGenBuffers(1, &objects.buffer);
+  glGenFramebuffers(1, &objects.framebuffer);
+  const std::vector<LeftState> states = leftStates(objects, capabilities);
   for (const LeftState& state : states) state.leave();
   glActiveTexture(GL_TEXTURE3);
 
@@ -87,7 +104,9 @@ TEST(LeftContextState, ANewCacheSetsWhatItBelievesBeforeTheEdgeProbeDraws) {
   cache.initialise(capabilities);
   for (const LeftState& state : states) EXPECT_TRUE(state.asTheCacheBelieves()) << state.name;
   EXPECT_EQ(keepsLowEdgesThroughCentres(capabilities.glslTarget()), cleanAnswer);
-  glDeleteTextures(1, &texture);
+  glDeleteTextures(1, &objects.texture);
+  glDeleteBuffers(1, &objects.buffer);
+  glDeleteFramebuffers(1, &objects.framebuffer);
 }
 
 }  // namespace
