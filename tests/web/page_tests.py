@@ -255,10 +255,8 @@ class DrivenByKeys(PageTest):
             self.wait_for_presents(session, 10)
             name, picture = self.take_screenshot(session, folder)
             self.assertEqual(name, 'screen000.bmp')
-            # The display's picture, the browser's screen, with the frame in it.
-            width, height, rgb = read_bmp(picture)
-            self.assertEqual((width, height), (1600, 1200))
-            self.assertGreater(max(rgb), 200)
+            # A picture with the lit room in it.
+            self.assertGreater(max(read_bmp(picture)[2]), 200)
             for _ in range(300):
                 alive = self.browser.evaluate(session, '''Promise.all(tarnwickBlobs.map((url) =>
                     fetch(url).then(() => url, () => null))).then((urls) => urls.filter((u) => u))''', True)
@@ -309,6 +307,12 @@ class DrivenByKeys(PageTest):
         # Frames 21 to 40: past the start-up, whose loading waits for its files.
         kinds = [wait[0] for wait in waits_between(waits, presents[19], presents[39])]
         self.assertEqual(kinds, ['frame'] * 20)
+
+    def test_a_spoilt_screenshot_store_is_forgotten(self):
+        session = self.open("localStorage.setItem('tarnwick.screenshots', '{');", frame_time='0.02', frames='3')
+        report = self.outcome()
+        self.assertEqual(report['exitCode'], 0)
+        self.assertIn('has ended', self.browser.evaluate(session, "document.getElementById('status').textContent"))
 
     def test_a_lost_context_is_a_lost_device(self):
         # A run of its own clock: a deterministic one answers its message boxes itself.

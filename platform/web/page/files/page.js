@@ -97,8 +97,8 @@
   }
 
   // Screenshot names handed out before, in this browser: the program finds them taken, so a
-  // download never reuses a name.
-  // A blocked or spoilt store only forgets the names: they stay unique for this visit.
+  // download never reuses a name. A blocked or spoilt store only forgets them: the names stay
+  // unique for this visit.
   const usedNamesKey = 'tarnwick.screenshots';
   const screenshotName = /^screen\d{3}\.bmp$/;
   function rememberedNames() {
