@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "device_fixture.h"
 #include "gl_capabilities.h"
 #include "gl_state_cache.h"
+#include "shader_translator.h"
 
 namespace {
 
@@ -91,7 +94,10 @@ TEST(LeftContextState, ANewCacheSetsWhatItBelievesBeforeTheEdgeProbeDraws) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
   const GlCapabilities capabilities = readGlCapabilities(false);
-  const bool cleanAnswer = keepsLowEdgesThroughCentres(capabilities.glslTarget());
+  const std::string header = glslHeader(capabilities.glslTarget());
+  std::string error;
+  const std::optional<bool> cleanAnswer = keepsLowEdgesThroughCentres(header, error);
+  ASSERT_TRUE(cleanAnswer.has_value()) << error;
   LeftObjects objects;
   glGenTextures(1, &objects.texture);
   glGenBuffers(1, &objects.buffer);
@@ -103,7 +109,7 @@ TEST(LeftContextState, ANewCacheSetsWhatItBelievesBeforeTheEdgeProbeDraws) {
   GlStateCache cache;
   cache.initialise(capabilities);
   for (const LeftState& state : states) EXPECT_TRUE(state.asTheCacheBelieves()) << state.name;
-  EXPECT_EQ(keepsLowEdgesThroughCentres(capabilities.glslTarget()), cleanAnswer);
+  EXPECT_EQ(keepsLowEdgesThroughCentres(header, error), cleanAnswer) << error;
   glDeleteTextures(1, &objects.texture);
   glDeleteBuffers(1, &objects.buffer);
   glDeleteFramebuffers(1, &objects.framebuffer);
