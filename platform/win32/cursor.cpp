@@ -1,12 +1,15 @@
-// Cursor position and visibility. With a display the position is SDL's global mouse position;
+// Cursor position and visibility. With a display the host has the cursor (cursor_host.h);
 // without one, or when a deterministic run asks for it, it lives here only.
+#include "cursor_host.h"
 #include "win32_hooks.h"
 #include "window_registry.h"
 
 namespace {
 
 bool forcedVirtual = false;
-POINT virtualPosition = {0, 0};
+// Where this layer had the cursor last: the virtual cursor itself, and for the host the place
+// its motion is counted from.
+POINT position = {0, 0};
 int displayCount = 0;
 
 bool isVirtual() {
@@ -17,35 +20,25 @@ bool isVirtual() {
 
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
     if (!lpPoint) return FALSE;
-    if (isVirtual()) {
-        *lpPoint = virtualPosition;
-        return TRUE;
-    }
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    *lpPoint = {x, y};
+    if (!isVirtual()) position = hostCursorPosition(position);
+    *lpPoint = position;
     return TRUE;
 }
 
 BOOL WINAPI SetCursorPos(int X, int Y) {
-    virtualPosition = {X, Y};
+    position = {X, Y};
     if (isVirtual()) return TRUE;
-    if (SDL_WarpMouseGlobal(X, Y) == 0) return TRUE;
-    // Some drivers can only warp inside a window: use the one with the input.
-    const WindowRecord* window = findWindow(inputWindow());
-    if (!window || !window->sdlWindow) return FALSE;
-    SDL_WarpMouseInWindow(window->sdlWindow, X - window->client.left, Y - window->client.top);
-    return TRUE;
+    return hostSetCursorPosition(X, Y);
 }
 
 int WINAPI ShowCursor(BOOL bShow) {
     displayCount += bShow ? 1 : -1;
-    if (videoStarted()) SDL_ShowCursor(displayCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (videoStarted()) hostShowCursor(displayCount >= 0);
     return displayCount;
 }
 
 void win32UseVirtualCursor(bool on) {
-    if (on && !forcedVirtual) GetCursorPos(&virtualPosition);
+    if (on && !forcedVirtual) GetCursorPos(&position);
     forcedVirtual = on;
 }
 
@@ -54,7 +47,7 @@ int win32CursorDisplayCount() {
 }
 
 void win32InjectMouseMove(int dx, int dy) {
-    POINT position;
-    GetCursorPos(&position);
-    SetCursorPos(position.x + dx, position.y + dy);
+    POINT now;
+    GetCursorPos(&now);
+    SetCursorPos(now.x + dx, now.y + dy);
 }
