@@ -3,6 +3,7 @@
 #include "event_translation.h"
 #include "host_turn.h"
 #include "win32_hooks.h"
+#include "window_event_host.h"
 #include "window_registry.h"
 
 #include <deque>
@@ -76,6 +77,7 @@ void pumpSdlEvents() {
         if (!window && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_QUIT))
             window = findWindow(inputWindow());
         if (!window) continue;
+        if (event.type == SDL_WINDOWEVENT) translateHostWindowEvent(event.window);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED &&
             !window->fullscreen) {
             int w = window->client.right - window->client.left;
