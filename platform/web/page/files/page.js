@@ -1,8 +1,9 @@
 // The page around the program: checks for WebGL 2 and the program's files, shows the download's
 // progress, passes the deterministic-run flags of the address's query, draws the program's
-// message boxes, offers F12 screenshots as downloads, tells the program when the browser took
-// its WebGL context, shows every ending where the canvas is, and with ?report hands the run's
-// outcome, pictures and running time to the test server that serves the page.
+// message boxes, keeps the program's keys from the browser, offers F12 screenshots as
+// downloads, tells the program when the browser took its WebGL context, shows every ending
+// where the canvas is, and with ?report hands the run's outcome, pictures and running time to
+// the test server that serves the page.
 'use strict';
 (function () {
   // The fragment may hold what the query does: it never goes to the server, which may refuse a
@@ -185,6 +186,28 @@
 
   let contextLost = false;
   canvas.addEventListener('webglcontextlost', () => { contextLost = true; });
+
+  // The keys the program reads are kept from the browser (no scrolling, no browser shortcut);
+  // every other key, and every Ctrl, Alt or Meta combination but Ctrl+L, the browser acts on
+  // too (Tab leaves the canvas, Ctrl+plus zooms). Letters follow the layout, digits the number
+  // row, as the program's key codes do.
+  const programKeys = new Set(['Escape', 'F1', 'F4', 'F12', 'Space', 'Backspace', 'ArrowUp',
+    'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Insert',
+    'Delete', 'ShiftLeft', 'ShiftRight']);
+  function programReads(event) {
+    const letter = /^[a-z]$/i.test(event.key) || /^Key[A-Z]$/.test(event.code);
+    if (event.altKey || event.metaKey) return false;
+    if (event.ctrlKey) return letter && event.key.toLowerCase() === 'l';
+    return letter || /^Digit[0-9]$/.test(event.code) || programKeys.has(event.code);
+  }
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    window.addEventListener(type, (event) => {
+      if (box.contains(event.target)) return;
+      if (programReads(event)) event.preventDefault();
+      // SDL cancels every key it hears: the program hears this one, and the browser keeps it.
+      else event.preventDefault = () => {};
+    }, true);
+  }
 
   document.addEventListener('pointerlockchange', () => {
     hint.hidden = document.pointerLockElement === canvas;
