@@ -1,5 +1,6 @@
 // Window classes and windows over SDL windows: registration, creation and destruction, styles,
 // placement, showing and activation, frame sizes, rectangles, icons and cursors, full screen.
+#include "fullscreen_host.h"
 #include "gl_window_host.h"
 #include "win32_hooks.h"
 #include "window_registry.h"
@@ -401,8 +402,7 @@ BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight) {
         SDL_Rect bounds;
         int display = SDL_GetWindowDisplayIndex(record->sdlWindow);
         if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return FALSE;
-        if (SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            return FALSE;
+        if (!hostShowFullscreen(record->sdlWindow, true)) return FALSE;
         record->windowedClient = record->client;
         record->fullscreen = true;
         // The picture is stretched over the desktop, but the window covers a display of the
@@ -411,7 +411,7 @@ BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight) {
         recordClientSize(window, modeWidth, modeHeight);
         return TRUE;
     }
-    if (SDL_SetWindowFullscreen(record->sdlWindow, 0) != 0) return FALSE;
+    if (!hostShowFullscreen(record->sdlWindow, false)) return FALSE;
     record->fullscreen = false;
     applyStyleToSdl(*record);
     placeClient(window, record->windowedClient);

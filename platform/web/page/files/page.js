@@ -1,9 +1,9 @@
 // The page around the program: checks for WebGL 2 and the program's files, shows the download's
 // progress, passes the deterministic-run flags of the address's query, draws the program's
-// message boxes, keeps the program's keys from the browser, offers F12 screenshots as
-// downloads, tells the program when the browser took its WebGL context, shows every ending
-// where the canvas is, and with ?report hands the run's outcome, pictures and running time to
-// the test server that serves the page.
+// message boxes, keeps the program's keys from the browser, shows full screen, offers F12
+// screenshots as downloads, tells the program when the browser took its WebGL context, shows
+// every ending where the canvas is, and with ?report hands the run's outcome, pictures and
+// running time to the test server that serves the page.
 'use strict';
 (function () {
   // The fragment may hold what the query does: it never goes to the server, which may refuse a
@@ -208,6 +208,30 @@
       else event.preventDefault = () => {};
     }, true);
   }
+
+  // Full screen is the stage's (the canvas and the messages over it), the canvas scaled whole
+  // with its shape kept. The browser grants it only just after a click or key: the one that
+  // answered the question or pressed F4, else the next one.
+  const stage = document.getElementById('stage');
+  let fullscreenWanted = false;
+  function takeFullscreen() {
+    if (fullscreenWanted && !document.fullscreenElement) stage.requestFullscreen().catch(() => {});
+  }
+  function fitCanvas() {
+    const scale = document.fullscreenElement === stage
+      ? Math.min(innerWidth / canvas.width, innerHeight / canvas.height) : 0;
+    canvas.style.width = scale ? canvas.width * scale + 'px' : '';
+    canvas.style.height = scale ? canvas.height * scale + 'px' : '';
+  }
+  document.addEventListener('fullscreenchange', fitCanvas);
+  window.addEventListener('resize', fitCanvas);
+  window.addEventListener('pointerdown', takeFullscreen, true);
+  window.addEventListener('keydown', takeFullscreen, true);
+  window.tarnwickPage.showFullscreen = (on) => {
+    fullscreenWanted = on;
+    if (on) takeFullscreen();
+    else if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  };
 
   document.addEventListener('pointerlockchange', () => {
     hint.hidden = document.pointerLockElement === canvas;
