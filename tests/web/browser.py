@@ -104,11 +104,12 @@ def _pipe_above_4():
 class Browser:
     """One headless Chromium with a fresh profile; open() gives a tab's session."""
 
-    def __init__(self, *extra_flags):
+    def __init__(self, *extra_flags, screen=(1600, 1200)):
         self.profile = tempfile.mkdtemp(prefix='tarnwick-chromium-')
         flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                  '--disable-quic', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--window-size=1600,1200', '--screen-info={1600x1200}',
+                 '--disable-component-update', '--disable-sync', '--window-size=%d,%d' % screen,
+                 '--screen-info={%dx%d}' % screen,
                  '--user-data-dir=' + self.profile, '--remote-debugging-pipe', *extra_flags]
         # Chromium's sandbox refuses to start as root.
         if os.geteuid() == 0:

@@ -1,5 +1,7 @@
-"""24-bit BMP pictures as the program writes them, and how far two differ."""
+"""24-bit BMP pictures as the program writes them, PNG pictures as the browser captures them,
+and how far two differ."""
 import struct
+import zlib
 
 
 def read_bmp(data):
@@ -17,6 +19,49 @@ def read_bmp(data):
         line[0::3], line[1::3], line[2::3] = bgr[2::3], bgr[1::3], bgr[0::3]
         rgb += line
     return width, abs(height), bytes(rgb)
+
+
+def read_png(data):
+    """(width, height, RGB bytes with the top row first) of an 8-bit RGB or RGBA PNG file's
+    bytes, as the browser's screenshots are."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG picture')
+    chunks, at = {}, 8
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        chunks[kind] = chunks.get(kind, b'') + data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour = struct.unpack('>IIBB', chunks[b'IHDR'][:10])
+    if depth != 8 or colour not in (2, 6) or chunks[b'IHDR'][12] != 0:
+        raise ValueError('not an 8-bit, not interlaced RGB or RGBA PNG picture')
+    channels = 3 if colour == 2 else 4
+    stride = width * channels
+    raw = zlib.decompress(chunks[b'IDAT'])
+    previous = bytearray(stride)
+    rgb = bytearray()
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 2:
+            row = bytearray((r + p) & 255 for r, p in zip(row, previous))
+        elif kind != 0:
+            for i in range(stride):
+                left = row[i - channels] if i >= channels else 0
+                up = previous[i]
+                if kind == 1:
+                    row[i] = (row[i] + left) & 255
+                elif kind == 3:
+                    row[i] = (row[i] + (left + up) // 2) & 255
+                else:
+                    corner = previous[i - channels] if i >= channels else 0
+                    estimate = left + up - corner
+                    pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                    row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = row
+        if channels == 4:
+            del row[3::4]
+        rgb += row
+    return width, height, bytes(rgb)
 
 
 def difference(a, b):

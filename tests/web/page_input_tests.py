@@ -1,0 +1,354 @@
+"""The page as a person uses it: driven only by the browser's input events (DevTools'
+Input.dispatchKeyEvent and Input.dispatchMouseEvent), read by what the page shows (captured
+pictures, scrolling, focus, full screen, downloads). No deterministic-run flags: they would put
+in a cursor and message boxes of their own below the page's.
+Environment: as page_tests.py."""
+import base64
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, PageServer  # noqa: E402
+from page_tests import page, root, run_linux  # noqa: E402
+from pictures import difference, read_bmp, read_png  # noqa: E402
+
+# (key, code, Windows key code) as a keyboard sends them.
+keys = {
+    'F1': ('F1', 'F1', 112), 'F12': ('F12', 'F12', 123), 'O': ('o', 'KeyO', 79),
+    'W': ('w', 'KeyW', 87), 'A': ('a', 'KeyA', 65), 'L': ('l', 'KeyL', 76), 'Tab': ('Tab', 'Tab', 9),
+    'Enter': ('Enter', 'Enter', 13), 'Space': (' ', 'Space', 32),
+    'PageUp': ('PageUp', 'PageUp', 33), 'PageDown': ('PageDown', 'PageDown', 34),
+    'End': ('End', 'End', 35), 'Home': ('Home', 'Home', 36),
+    'ArrowDown': ('ArrowDown', 'ArrowDown', 40), 'Equal': ('=', 'Equal', 187),
+}
+control = 2  # DevTools' modifier bit
+
+# Long enough for many frames on a slow machine (SwiftShader draws one in well under a second),
+# so a picture taken after it shows what the frames did.
+frames_pass_seconds = 3
+# The frame-rate text's rows at the top change every frame; pictures are compared below them.
+text_rows = 24
+start_seconds = 120
+
+# The static lights alone (O turns the moving ones off) under the start view once F1 hid the menu:
+# the picture changes only with the view.
+still_lights_script = '1 key F1 down\n2 key F1 up\n3 key O down\n4 key O up\n'
+
+
+class Person:
+    """Drives one tab through the browser's input events."""
+
+    def __init__(self, browser, session):
+        self.browser = browser
+        self.session = session
+
+    def evaluate(self, expression):
+        return self.browser.evaluate(self.session, expression)
+
+    def wait_until(self, expression, seconds, what):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.1)
+        raise AssertionError('%s: not within %d s; JavaScript errors: %s' %
+                             (what, seconds, self.browser.exceptions()))
+
+    def wait_until_running(self):
+        self.wait_until("(() => { const c = document.getElementById('canvas'); return !!c && "
+                        "c.width === 800 && document.getElementById('status').hidden; })()",
+                        start_seconds, 'the program running')
+        # The menu's first frames.
+        time.sleep(frames_pass_seconds)
+
+    def key_event(self, kind, name, modifiers=0):
+        key, code, virtual_key = keys[name]
+        self.browser.command('Input.dispatchKeyEvent', self.session, type=kind, key=key, code=code,
+                             windowsVirtualKeyCode=virtual_key, modifiers=modifiers)
+
+    def press(self, name, modifiers=0):
+        self.key_event('rawKeyDown', name, modifiers)
+        self.key_event('keyUp', name, modifiers)
+
+    def press_until_shown(self, name):
+        """Holds a key until the picture changes: a frame has seen it."""
+        before = self.capture()
+        self.key_event('rawKeyDown', name)
+        deadline = time.monotonic() + 60
+        while self.capture() == before and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.key_event('keyUp', name)
+
+    def canvas_rectangle(self):
+        return self.evaluate("(() => { const r = document.getElementById('canvas')"
+                             ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+
+    def click(self, x, y):
+        for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
+            self.browser.command('Input.dispatchMouseEvent', self.session, type=kind, x=x, y=y,
+                                 button='none' if kind == 'mouseMoved' else 'left', clickCount=1)
+
+    def click_canvas(self):
+        x, y, width, height = self.canvas_rectangle()
+        self.click(x + width / 2, y + height / 2)
+
+    def move_mouse(self, dx, dy, steps):
+        """From the canvas's middle, where the mouse is taken to be, by (dx, dy) in steps."""
+        x, y, width, height = self.canvas_rectangle()
+        x, y = x + width / 2, y + height / 2
+        for step in range(1, steps + 1):
+            self.browser.command('Input.dispatchMouseEvent', self.session, type='mouseMoved',
+                                 x=x + dx * step / steps, y=y + dy * step / steps)
+
+    def capture(self, clip=None):
+        """The page's picture as PNG bytes, by default the canvas below the frame-rate text."""
+        if clip is None:
+            x, y, width, height = self.canvas_rectangle()
+            clip = (x, y + text_rows, width, height - text_rows)
+        x, y, width, height = clip
+        shot = self.browser.command('Page.captureScreenshot', self.session, format='png',
+                                    clip=dict(x=x, y=y, width=width, height=height, scale=1))
+        return base64.b64decode(shot['data'])
+
+    def pointer_locked(self):
+        return self.evaluate("document.pointerLockElement === document.getElementById('canvas')")
+
+    def window(self):
+        targets = self.browser.command('Target.getTargets')['targetInfos']
+        target = next(t for t in targets if t['type'] == 'page' and 'index.html' in t['url'])
+        return self.browser.command('Browser.getWindowForTarget', targetId=target['targetId'])['windowId']
+
+    def set_window_state(self, state):
+        self.browser.command('Browser.setWindowBounds', windowId=self.window(),
+                             bounds={'windowState': state})
+
+
+def linux_picture(script, last_frame):
+    """The Linux build's picture after a script, without the frame-rate text's rows."""
+    with tempfile.TemporaryDirectory() as folder:
+        done = run_linux(folder, '0.02', script, last_frame, [last_frame])
+        if done.returncode != 0:
+            raise AssertionError(done.stderr.decode())
+        with open(os.path.join(folder, 'linux_%d.bmp' % last_frame), 'rb') as f:
+            width, height, rgb = read_bmp(f.read())
+    return width, height - text_rows, rgb[width * 3 * text_rows:]
+
+
+class PageTest(unittest.TestCase):
+    screen = (1600, 1200)
+
+    def setUp(self):
+        self.server = PageServer(page)
+        self.browser = Browser(screen=self.screen)
+        self.downloads = tempfile.mkdtemp(prefix='tarnwick-downloads-')
+
+    def tearDown(self):
+        self.browser.close()
+        self.server.close()
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
+        os.rmdir(self.downloads)
+
+    def open_page(self, **query):
+        address = self.server.url + 'index.html'
+        if query:
+            address += '?' + '&'.join('%s=%s' % pair for pair in query.items())
+        session = self.browser.open(address)
+        self.browser.command('Browser.setDownloadBehavior', behavior='allow', downloadPath=self.downloads)
+        return Person(self.browser, session)
+
+    def running_page(self):
+        person = self.open_page()
+        person.wait_until_running()
+        return person
+
+    def assertSamePicture(self, a, b, message=''):
+        largest, _, _ = difference(read_png(a)[2], read_png(b)[2])
+        self.assertEqual(largest, 0, message)
+
+
+class MouseLook(PageTest):
+    def walk_view(self):
+        """A page whose menu F1 hid and whose moving lights O turned off, holding the pointer."""
+        person = self.running_page()
+        # The mouse rests over the canvas; move_mouse moves it on from there.
+        person.move_mouse(0, 0, 1)
+        person.press_until_shown('F1')
+        person.press_until_shown('O')
+        # The program asked for the pointer when F1 hid the menu; the browser grants it at the
+        # next key (a click would fire a light, which changes the picture for a while).
+        person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
+                          'pointer lock after F1 and O')
+        time.sleep(frames_pass_seconds)
+        return person
+
+    def test_a_click_takes_the_pointer_lock(self):
+        person = self.running_page()
+        person.press_until_shown('F1')
+        person.click_canvas()
+        person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
+                          'pointer lock after a click')
+        self.assertTrue(self.browser.evaluate(person.session, "document.getElementById('hint').hidden"))
+        # The browser lets the pointer go (as when the user switches away); the next click takes
+        # it again.
+        person.evaluate('document.exitPointerLock()')
+        person.wait_until('document.pointerLockElement === null', 10, 'pointer lock let go')
+        person.click_canvas()
+        person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
+                          'pointer lock after the second click')
+        self.assertEqual(self.browser.exceptions(), [])
+
+    def test_without_input_the_view_stays_still(self):
+        person = self.walk_view()
+        first = person.capture()
+        time.sleep(frames_pass_seconds)
+        self.assertSamePicture(first, person.capture(), 'the view moved without input')
+        self.assertEqual(self.browser.exceptions(), [])
+
+    def test_mouse_motion_turns_the_view_as_far_as_on_the_desktop(self):
+        person = self.walk_view()
+        before = person.capture()
+        person.move_mouse(240, 60, 12)
+        time.sleep(frames_pass_seconds)
+        turned = person.capture()
+        self.assertNotEqual(before, turned, 'the mouse did not turn the view')
+        width, height, expected = linux_picture(still_lights_script + '10 mouse 240 60\n', 14)
+        shown_width, shown_height, shown = read_png(turned)
+        self.assertEqual((shown_width, shown_height), (width, height))
+        largest, mean, share = difference(expected, shown)
+        print('turned by the mouse: max %d, mean %.3f, beyond 8/255 %.4f %%' % (largest, mean, share * 100))
+        # As close as the page's pictures of scripted runs are to the Linux build's.
+        self.assertLessEqual(share, 0.0015)
+        self.assertEqual(self.browser.exceptions(), [])
+
+    def test_w_walks(self):
+        person = self.walk_view()
+        before = person.capture()
+        person.key_event('rawKeyDown', 'W')
+        time.sleep(1)
+        person.key_event('keyUp', 'W')
+        time.sleep(frames_pass_seconds)
+        walked = person.capture()
+        self.assertNotEqual(before, walked, 'W did not move the view')
+        time.sleep(frames_pass_seconds)
+        self.assertSamePicture(walked, person.capture(), 'the view went on moving after W was let go')
+        self.assertEqual(self.browser.exceptions(), [])
+
+
+class Keys(PageTest):
+    # A screen lower than the page, so that it can scroll.
+    screen = (1600, 800)
+
+    def test_the_programs_keys_do_not_scroll_and_others_reach_the_browser(self):
+        person = self.running_page()
+        self.assertGreater(person.evaluate('document.documentElement.scrollHeight - innerHeight'), 100,
+                           'the page is too short to scroll')
+        person.evaluate("window.keysSeen = []; window.addEventListener('keydown', (e) => "
+                        "keysSeen.push([e.code, e.ctrlKey, e.defaultPrevented]));")
+        # The keyboard's way to the canvas (a click on it does not focus it: SDL takes the click).
+        person.press('Tab')
+        self.assertEqual(person.evaluate('document.activeElement.id'), 'canvas', 'Tab did not reach the canvas')
+        for name in ('PageDown', 'End', 'Space', 'ArrowDown'):
+            person.press(name)
+        # Scrolling is smooth: it would have started by then.
+        time.sleep(1.5)
+        self.assertEqual(person.evaluate('scrollY'), 0, 'Page Down, End, Space or Down scrolled the page')
+        # (key, modifiers, kept from the browser)
+        cases = [('PageUp', 0, True), ('Home', 0, True), ('W', 0, True), ('L', control, True),
+                 ('Enter', 0, False), ('A', control, False), ('Equal', control, False), ('Tab', 0, False)]
+        for name, modifiers, _ in cases:
+            person.press(name, modifiers)
+        seen = person.evaluate('keysSeen')[-len(cases):]
+        self.assertEqual([prevented for _, _, prevented in seen], [kept for _, _, kept in cases], seen)
+        self.assertNotEqual(person.evaluate("document.activeElement.id"), 'canvas', 'Tab kept the focus')
+        self.assertEqual(self.browser.exceptions(), [])
+
+
+class HiddenPage(PageTest):
+    def screenshots(self):
+        return sorted(name for name in os.listdir(self.downloads) if name.endswith('.bmp'))
+
+    def wait_for_screenshots(self, count):
+        deadline = time.monotonic() + 60
+        while len(self.screenshots()) < count and time.monotonic() < deadline:
+            time.sleep(0.2)
+        return self.screenshots()
+
+    def test_a_hidden_page_runs_no_frames(self):
+        person = self.running_page()
+        # F12 held writes a screenshot each frame, and the page offers each as a download.
+        person.key_event('rawKeyDown', 'F12')
+        self.assertEqual(self.wait_for_screenshots(1)[:1], ['screen000.bmp'])
+        person.key_event('keyUp', 'F12')
+        time.sleep(frames_pass_seconds)
+        shown = self.screenshots()
+        person.set_window_state('minimized')
+        person.wait_until("document.visibilityState === 'hidden'", 10, 'the page hidden')
+        person.key_event('rawKeyDown', 'F12')
+        time.sleep(frames_pass_seconds)
+        person.key_event('keyUp', 'F12')
+        person.set_window_state('normal')
+        person.wait_until("document.visibilityState === 'visible'", 10, 'the page shown')
+        time.sleep(frames_pass_seconds)
+        self.assertEqual(self.screenshots(), shown, 'frames ran while the page was hidden')
+        # Shown again, it runs frames.
+        person.key_event('rawKeyDown', 'F12')
+        self.assertEqual(len(self.wait_for_screenshots(len(shown) + 1)), len(shown) + 1)
+        person.key_event('keyUp', 'F12')
+        self.assertEqual(self.browser.exceptions(), [])
+
+
+
+class FullScreen(PageTest):
+    # Wider than the frame's shape, so that the whole frame stands between two bars.
+    screen = (1600, 1000)
+
+    def test_yes_shows_the_whole_frame_with_its_shape_in_the_browsers_full_screen(self):
+        with open(os.path.join(root, 'data', 'init.txt'), 'rb') as f:
+            config = f.read().replace(b'fullscreen = n', b'fullscreen = m')
+        self.server.replacements['data/init.txt'] = config
+        person = self.open_page(replace='data/init.txt')
+        person.wait_until("!document.getElementById('message-box').hidden", start_seconds,
+                          'the full-screen question')
+        x, y, width, height = person.evaluate(
+            "(() => { const r = [...document.querySelectorAll('#message-buttons button')]"
+            ".find(b => b.textContent === 'Yes').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+        person.click(x + width / 2, y + height / 2)
+        person.wait_until("document.fullscreenElement === document.getElementById('stage')", 30,
+                          'full screen after the answering click')
+        person.wait_until_running()
+        person.press_until_shown('F1')
+        person.press_until_shown('O')
+        time.sleep(frames_pass_seconds)
+        screen_width, screen_height = person.evaluate('[innerWidth, innerHeight]')
+        self.assertEqual((screen_width, screen_height), self.screen)
+        shot_width, shot_height, shot = read_png(person.capture((0, 0, screen_width, screen_height)))
+        self.assertEqual((shot_width, shot_height), self.screen)
+        width, height, expected = linux_picture(still_lights_script, 6)
+        scale = min(screen_width / width, screen_height / (height + text_rows))
+        left = (screen_width - width * scale) / 2
+        # The bars beside the frame are black.
+        bars = bytearray()
+        for row in range(0, shot_height, 10):
+            line = shot[row * shot_width * 3:(row + 1) * shot_width * 3]
+            bars += line[:int(left - 2) * 3] + line[int(left + width * scale + 2) * 3:]
+        self.assertLessEqual(max(bars), 8, 'the bars beside the frame are not black')
+        # The frame, scaled: each of its pixels at the middle of where the screen shows it.
+        sampled = bytearray()
+        for y in range(text_rows, text_rows + height):
+            row = int((y + 0.5) * scale)
+            for x in range(width):
+                at = (row * shot_width + int(left + (x + 0.5) * scale)) * 3
+                sampled += shot[at:at + 3]
+        largest, mean, share = difference(expected, bytes(sampled))
+        print('full screen against the frame: max %d, mean %.3f, beyond 8/255 %.4f %%' %
+              (largest, mean, share * 100))
+        self.assertLessEqual(share, 0.05)
+        self.assertEqual(self.browser.exceptions(), [])
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)
