@@ -233,6 +233,14 @@
     else if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
 
+  // The browser refuses the pointer outside a click or key (or after full screen took that
+  // one); SDL asks again at the next click on the canvas, so a refusal is no error.
+  const requestPointerLock = canvas.requestPointerLock;
+  canvas.requestPointerLock = function (...options) {
+    const request = requestPointerLock.apply(this, options);
+    if (request) request.catch(() => {});
+    return request;
+  };
   document.addEventListener('pointerlockchange', () => {
     hint.hidden = document.pointerLockElement === canvas;
   });
