@@ -306,28 +306,24 @@ class FullScreen(PageTest):
     # Wider than the frame's shape, so that the whole frame stands between two bars.
     screen = (1600, 1000)
 
-    def test_yes_shows_the_whole_frame_with_its_shape_in_the_browsers_full_screen(self):
+    def open_with_fullscreen(self, setting):
         with open(os.path.join(root, 'data', 'init.txt'), 'rb') as f:
-            config = f.read().replace(b'fullscreen = n', b'fullscreen = m')
+            config = f.read().replace(b'fullscreen = n', b'fullscreen = ' + setting)
         self.server.replacements['data/init.txt'] = config
-        person = self.open_page(replace='data/init.txt')
-        person.wait_until("!document.getElementById('message-box').hidden", start_seconds,
-                          'the full-screen question')
-        x, y, width, height = person.evaluate(
-            "(() => { const r = [...document.querySelectorAll('#message-buttons button')]"
-            ".find(b => b.textContent === 'Yes').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
-        person.click(x + width / 2, y + height / 2)
-        person.wait_until("document.fullscreenElement === document.getElementById('stage')", 30,
-                          'full screen after the answering click')
-        person.wait_until_running()
+        return self.open_page(replace='data/init.txt')
+
+    def still_start_view(self, person):
         person.press_until_shown('F1')
         person.press_until_shown('O')
         time.sleep(frames_pass_seconds)
+        return linux_picture(still_lights_script, 6)
+
+    def assertWholeFrameOnScreen(self, person, frame):
+        width, height, expected = frame
         screen_width, screen_height = person.evaluate('[innerWidth, innerHeight]')
         self.assertEqual((screen_width, screen_height), self.screen)
         shot_width, shot_height, shot = read_png(person.capture((0, 0, screen_width, screen_height)))
         self.assertEqual((shot_width, shot_height), self.screen)
-        width, height, expected = linux_picture(still_lights_script, 6)
         scale = min(screen_width / width, screen_height / (height + text_rows))
         left = (screen_width - width * scale) / 2
         # The bars beside the frame are black.
@@ -346,7 +342,34 @@ class FullScreen(PageTest):
         largest, mean, share = difference(expected, bytes(sampled))
         print('full screen against the frame: max %d, mean %.3f, beyond 8/255 %.4f %%' %
               (largest, mean, share * 100))
+        # Sampling the scaled picture moves edges by up to a pixel: 1.8 % measured.
         self.assertLessEqual(share, 0.05)
+
+    def test_yes_takes_full_screen_at_the_answering_click(self):
+        person = self.open_with_fullscreen(b'm')
+        person.wait_until("document.getElementById('message-box')?.hidden === false", start_seconds,
+                          'the full-screen question')
+        x, y, width, height = person.evaluate(
+            "(() => { const r = [...document.querySelectorAll('#message-buttons button')]"
+            ".find(b => b.textContent === 'Yes').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+        person.click(x + width / 2, y + height / 2)
+        person.wait_until("document.fullscreenElement === document.getElementById('stage')", 30,
+                          'full screen after the answering click')
+        person.wait_until_running()
+        self.assertWholeFrameOnScreen(person, self.still_start_view(person))
+        self.assertEqual(self.browser.exceptions(), [])
+
+    def test_full_screen_without_a_gesture_waits_in_the_page_for_the_next_key(self):
+        person = self.open_with_fullscreen(b'y')
+        person.wait_until_running()
+        # No click or key came before: the browser refused, and the canvas stays the frame's size.
+        self.assertFalse(person.evaluate('!!document.fullscreenElement'))
+        self.assertEqual(person.canvas_rectangle()[2:], [800, 600])
+        self.assertEqual(person.evaluate("[canvas.width, canvas.height]"), [800, 600])
+        # F1's key takes it.
+        frame = self.still_start_view(person)
+        self.assertTrue(person.evaluate("document.fullscreenElement === document.getElementById('stage')"))
+        self.assertWholeFrameOnScreen(person, frame)
         self.assertEqual(self.browser.exceptions(), [])
 
 
