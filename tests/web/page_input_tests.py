@@ -17,18 +17,19 @@ from pictures import difference, read_bmp, read_png  # noqa: E402
 
 # (key, code, Windows key code) as a keyboard sends them.
 keys = {
-    'F1': ('F1', 'F1', 112), 'F12': ('F12', 'F12', 123), 'O': ('o', 'KeyO', 79),
-    'W': ('w', 'KeyW', 87), 'A': ('a', 'KeyA', 65), 'L': ('l', 'KeyL', 76), 'Tab': ('Tab', 'Tab', 9),
-    'Enter': ('Enter', 'Enter', 13), 'Space': (' ', 'Space', 32),
-    'PageUp': ('PageUp', 'PageUp', 33), 'PageDown': ('PageDown', 'PageDown', 34),
-    'End': ('End', 'End', 35), 'Home': ('Home', 'Home', 36),
+    'F1': ('F1', 'F1', 112), 'F4': ('F4', 'F4', 115), 'F12': ('F12', 'F12', 123),
+    'O': ('o', 'KeyO', 79), 'W': ('w', 'KeyW', 87), 'A': ('a', 'KeyA', 65), 'L': ('l', 'KeyL', 76),
+    '0': ('0', 'Digit0', 48), 'Tab': ('Tab', 'Tab', 9), 'Enter': ('Enter', 'Enter', 13),
+    'Space': (' ', 'Space', 32), 'PageUp': ('PageUp', 'PageUp', 33),
+    'PageDown': ('PageDown', 'PageDown', 34), 'End': ('End', 'End', 35), 'Home': ('Home', 'Home', 36),
     'ArrowDown': ('ArrowDown', 'ArrowDown', 40), 'Equal': ('=', 'Equal', 187),
 }
-control = 2  # DevTools' modifier bit
+alt, control = 1, 2  # DevTools' modifier bits
 
 # Long enough for many frames on a slow machine (SwiftShader draws one in well under a second),
 # so a picture taken after it shows what the frames did.
 frames_pass_seconds = 3
+key_hold_seconds = 1
 # The frame-rate text's rows at the top change every frame; pictures are compared below them.
 text_rows = 24
 start_seconds = 120
@@ -73,13 +74,11 @@ class Person:
         self.key_event('rawKeyDown', name, modifiers)
         self.key_event('keyUp', name, modifiers)
 
-    def press_until_shown(self, name):
-        """Holds a key until the picture changes: a frame has seen it."""
-        before = self.capture()
+    def press_for_frames(self, name):
+        """Holds a key over several frames, so that a frame sees it held: a key both pressed and
+        let go before a frame is not seen (a key that acts once per press acts once)."""
         self.key_event('rawKeyDown', name)
-        deadline = time.monotonic() + 60
-        while self.capture() == before and time.monotonic() < deadline:
-            time.sleep(0.1)
+        time.sleep(key_hold_seconds)
         self.key_event('keyUp', name)
 
     def canvas_rectangle(self):
@@ -176,8 +175,8 @@ class MouseLook(PageTest):
         person = self.running_page()
         # The mouse rests over the canvas; move_mouse moves it on from there.
         person.move_mouse(0, 0, 1)
-        person.press_until_shown('F1')
-        person.press_until_shown('O')
+        person.press_for_frames('F1')
+        person.press_for_frames('O')
         # The program asked for the pointer when F1 hid the menu; the browser grants it at the
         # next key (a click would fire a light, which changes the picture for a while).
         person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
@@ -187,7 +186,7 @@ class MouseLook(PageTest):
 
     def test_a_click_takes_the_pointer_lock(self):
         person = self.running_page()
-        person.press_until_shown('F1')
+        person.press_for_frames('F1')
         person.click_canvas()
         person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
                           'pointer lock after a click')
@@ -199,6 +198,9 @@ class MouseLook(PageTest):
         person.click_canvas()
         person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
                           'pointer lock after the second click')
+        # F1 shows the menu and its cursor again: the page lets the pointer go.
+        person.press_for_frames('F1')
+        person.wait_until('document.pointerLockElement === null', 10, 'the pointer let go with the menu shown')
         self.assertEqual(self.browser.exceptions(), [])
 
     def test_without_input_the_view_stays_still(self):
@@ -257,8 +259,9 @@ class Keys(PageTest):
         time.sleep(1.5)
         self.assertEqual(person.evaluate('scrollY'), 0, 'Page Down, End, Space or Down scrolled the page')
         # (key, modifiers, kept from the browser)
-        cases = [('PageUp', 0, True), ('Home', 0, True), ('W', 0, True), ('L', control, True),
-                 ('Enter', 0, False), ('A', control, False), ('Equal', control, False), ('Tab', 0, False)]
+        cases = [('PageUp', 0, True), ('Home', 0, True), ('W', 0, True), ('0', 0, True),
+                 ('L', control, True), ('Enter', 0, False), ('A', control, False), ('W', alt, False),
+                 ('Equal', control, False), ('Tab', 0, False)]
         for name, modifiers, _ in cases:
             person.press(name, modifiers)
         seen = person.evaluate('keysSeen')[-len(cases):]
@@ -313,8 +316,8 @@ class FullScreen(PageTest):
         return self.open_page(replace='data/init.txt')
 
     def still_start_view(self, person):
-        person.press_until_shown('F1')
-        person.press_until_shown('O')
+        person.press_for_frames('F1')
+        person.press_for_frames('O')
         time.sleep(frames_pass_seconds)
         return linux_picture(still_lights_script, 6)
 
@@ -357,6 +360,18 @@ class FullScreen(PageTest):
                           'full screen after the answering click')
         person.wait_until_running()
         self.assertWholeFrameOnScreen(person, self.still_start_view(person))
+        self.assertEqual(self.browser.exceptions(), [])
+
+    def test_f4_takes_full_screen_and_gives_it_back(self):
+        person = self.running_page()
+        person.press_for_frames('F4')
+        person.wait_until("document.fullscreenElement === document.getElementById('stage')", 60,
+                          'full screen after F4')
+        person.wait_until_running()
+        person.press_for_frames('F4')
+        person.wait_until('document.fullscreenElement === null', 60, 'the page after F4 again')
+        person.wait_until_running()
+        self.assertEqual(person.canvas_rectangle()[2:], [800, 600])
         self.assertEqual(self.browser.exceptions(), [])
 
     def test_full_screen_without_a_gesture_waits_in_the_page_for_the_next_key(self):
