@@ -297,9 +297,10 @@ class HiddenPage(PageTest):
         person.wait_until("document.visibilityState === 'visible'", 10, 'the page shown')
         time.sleep(frames_pass_seconds)
         self.assertEqual(self.screenshots(), shown, 'frames ran while the page was hidden')
-        # Shown again, it runs frames.
+        # Shown again, it runs frames: F12 held writes one a frame, as many as frames pass
+        # before the key is let go.
         person.key_event('rawKeyDown', 'F12')
-        self.assertEqual(len(self.wait_for_screenshots(len(shown) + 1)), len(shown) + 1)
+        self.assertGreater(len(self.wait_for_screenshots(len(shown) + 1)), len(shown))
         person.key_event('keyUp', 'F12')
         self.assertEqual(self.browser.exceptions(), [])
 
