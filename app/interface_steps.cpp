@@ -6,6 +6,7 @@
 #include "overlays.h"
 #include "screenshot_writer.h"
 
+#include "core/cursor_home.h"
 #include "core/data_folder.h"
 #include "core/device_globals.h"
 #include "core/input_state.h"
@@ -47,7 +48,7 @@ void toggleMenu(Application& app) {
         ShowCursor(TRUE);
     } else {
         GetCursorPos(&app.savedCursorPos);
-        SetCursorPos(configWidth / 2, configHeight / 2);
+        moveCursorHome();
         ShowCursor(FALSE);
     }
 }

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/cursor_home.h"
 #include "core/device_globals.h"
 #include "core/input_state.h"
-#include "core/startup_config.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ Camera::~Camera() {
     if (mouseLook) SetCursorPos(savedCursor.x, savedCursor.y);
 }
 
-void Camera::centerCursor() const { SetCursorPos(configWidth / 2, configHeight / 2); }
+void Camera::centerCursor() const { moveCursorHome(); }
 
 void Camera::captureMouse() {
     if (!mouseLook) GetCursorPos(&savedCursor);
@@ -133,10 +133,9 @@ void Camera::updateCamera(float framesPerSecond) {
     if (actionDown(ActionLookDown)) pitch -= turnStep;
 
     if (mouseLook) {
-        POINT cursor;
-        GetCursorPos(&cursor);
-        yaw -= float(cursor.x - configWidth / 2) * MouseTurn;
-        pitch -= float(cursor.y - configHeight / 2) * MouseTurn;
+        const POINT moved = cursorOffsetFromHome();
+        yaw -= float(moved.x) * MouseTurn;
+        pitch -= float(moved.y) * MouseTurn;
         centerCursor();
     }
 

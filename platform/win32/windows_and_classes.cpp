@@ -366,6 +366,14 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
     return TRUE;
 }
 
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    const WindowRecord* window = findWindow(hWnd);
+    if (!window || !lpPoint) return FALSE;
+    lpPoint->x += window->client.left;
+    lpPoint->y += window->client.top;
+    return TRUE;
+}
+
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     if (!IS_INTRESOURCE(lpIconName)) return nullptr;
     WORD id = LOWORD(lpIconName);

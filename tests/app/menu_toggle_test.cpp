@@ -3,6 +3,7 @@
 #include "application.h"
 #include "interface_steps.h"
 
+#include "core/device_globals.h"
 #include "core/input_state.h"
 #include "core/startup_config.h"
 
@@ -47,6 +48,38 @@ TEST(MenuToggle, ClosingHidesTheCursorAtTheCentreAndOpeningShowsItWhereItWas) {
     win32UseVirtualCursor(false);
     configWidth = savedWidth;
     configHeight = savedHeight;
+}
+
+// Placed by a window manager at (560, 240) on a wide desktop, the window holds the hidden cursor
+// at its own centre, where a click reaches it.
+TEST(MenuToggle, InAWindowClosingHoldsTheCursorAtTheClientAreasCentre) {
+    win32UseVirtualCursor(true);
+    const bool wasFullscreen = fullscreen;
+    fullscreen = false;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MenuToggleTest";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    // Our frame: 8 pixels at the sides, 31 at the top.
+    mainWindow = CreateWindowExA(0, "MenuToggleTest", "", WS_OVERLAPPEDWINDOW, 552, 209, 816, 639,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+    {
+        Application app;
+        app.menuVisible = 1;
+        inputState.keys[VK_F1] = 1;
+        framePointA(app);
+        POINT cursor;
+        GetCursorPos(&cursor);
+        EXPECT_EQ(cursor.x, 960);
+        EXPECT_EQ(cursor.y, 540);
+    }
+    DestroyWindow(mainWindow);
+    mainWindow = nullptr;
+    UnregisterClassA("MenuToggleTest", nullptr);
+    fullscreen = wasFullscreen;
+    win32UseVirtualCursor(false);
 }
 
 TEST(MenuToggle, DeletingTheApplicationWithTheMenuHiddenShowsTheCursorAgain) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "case_name.h"
+#include "core/device_globals.h"
 #include "core/input_state.h"
 #include "core/startup_config.h"
 #include "win32_hooks.h"
@@ -223,6 +224,69 @@ TEST_F(CameraTest, ViewMatrixHasTheBasisInItsColumns) {
     float viewZ = ahead.x * m.m[0][2] + ahead.y * m.m[1][2] + ahead.z * m.m[2][2] + m.m[3][2];
     EXPECT_NEAR(viewX, 0.0f, 1e-5f);
     EXPECT_NEAR(viewZ, 1.0f, 1e-5f);
+}
+
+// A window that a window manager placed with its 800 x 600 client area at (560, 240), as on a
+// 1920 x 1080 desktop: the configured size's centre (400, 300) lies outside it.
+class CameraInAWindow : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        wasFullscreen = fullscreen;
+        fullscreen = false;
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "CameraTest";
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        // Our frame: 8 pixels at the sides and the bottom, 31 at the top.
+        mainWindow = CreateWindowExA(0, "CameraTest", "", WS_OVERLAPPEDWINDOW, 552, 209, 816, 639,
+                                     nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(mainWindow, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(mainWindow);
+        mainWindow = nullptr;
+        UnregisterClassA("CameraTest", nullptr);
+        fullscreen = wasFullscreen;
+    }
+    bool wasFullscreen = false;
+};
+
+TEST_F(CameraInAWindow, HoldsTheCursorAtTheClientAreasCentreAndTurnsFromThere) {
+    Camera camera;
+    EXPECT_EQ(cursor().x, 960);
+    EXPECT_EQ(cursor().y, 540);
+    camera.updateCamera(60.0f);
+    EXPECT_EQ(camera.direction, (Vec3{0, 0, -1}));
+    win32InjectMouseMove(20, 0);
+    camera.updateCamera(60.0f);
+    expectNear(camera.direction, {std::sin(0.1f), 0, -std::cos(0.1f)});
+    EXPECT_EQ(cursor().x, 960);
+    EXPECT_EQ(cursor().y, 540);
+}
+
+TEST_F(CameraInAWindow, AMovedWindowTurnsNothingAndTakesTheCursorAlong) {
+    Camera camera;
+    ASSERT_TRUE(SetWindowPos(mainWindow, nullptr, 92, 19, 0, 0, SWP_NOSIZE));
+    camera.updateCamera(60.0f);
+    EXPECT_EQ(camera.direction, (Vec3{0, 0, -1}));
+    EXPECT_EQ(cursor().x, 500);
+    EXPECT_EQ(cursor().y, 350);
+    hold({'R'});
+    ASSERT_TRUE(SetWindowPos(mainWindow, nullptr, 552, 209, 0, 0, SWP_NOSIZE));
+    camera.updateCamera(60.0f);
+    EXPECT_EQ(cursor().x, 960);
+}
+
+TEST_F(CameraInAWindow, InFullScreenTheCursorIsHeldAtTheModesCentre) {
+    fullscreen = true;
+    Camera camera;
+    EXPECT_EQ(cursor().x, 400);
+    EXPECT_EQ(cursor().y, 300);
+    win32InjectMouseMove(0, 10);
+    camera.updateCamera(60.0f);
+    expectNear(camera.direction, {0, -std::sin(0.05f), -std::cos(0.05f)});
 }
 
 TEST(RotateAboutAxis, IsRightHandedInDegrees) {

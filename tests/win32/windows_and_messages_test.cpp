@@ -285,6 +285,26 @@ TEST_F(Win32Window, TheDefaultProcedureClosesOnAskingAndDestroysOnClose) {
     window = nullptr;
 }
 
+TEST_F(Win32Window, ClientToScreenAddsTheClientAreasPlaceAndFollowsMoves) {
+    ASSERT_NE(createWindow(800, 600), nullptr);
+    // The outer corner at (552, 209) puts the client area at (560, 240) inside our frame.
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 552, 209, 816, 639, 0));
+    POINT centre = {400, 300};
+    ASSERT_TRUE(ClientToScreen(window, &centre));
+    EXPECT_EQ(centre.x, 960);
+    EXPECT_EQ(centre.y, 540);
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE));
+    POINT corner = {-3, 0};
+    ASSERT_TRUE(ClientToScreen(window, &corner));
+    EXPECT_EQ(corner.x, 5);
+    EXPECT_EQ(corner.y, 31);
+
+    POINT untouched = {7, 9};
+    EXPECT_FALSE(ClientToScreen(reinterpret_cast<HWND>(0x1234), &untouched));
+    EXPECT_EQ(untouched.x, 7);
+    EXPECT_FALSE(ClientToScreen(window, nullptr));
+}
+
 TEST_F(Win32Window, MinimisingAndRestoringSetTheMinimisedFlag) {
     ASSERT_NE(createWindow(64, 48), nullptr);
     ShowWindow(window, SW_SHOW);
