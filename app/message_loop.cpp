@@ -42,6 +42,8 @@ int runMessageLoop(const LoopControls& controls) {
                                  fullscreen, controls.randomSeed()))
                 return startupFailureExitCode;
         }
+        // A minimised window runs no frames: sleep until the next message instead of polling.
+        if (!escape && !inputState.windowActive) WaitMessage();
     }
     deleteApplication();
     destroyAppWindow();

@@ -1,5 +1,6 @@
 // The message loop: drains every waiting message before each frame, ends on WM_QUIT or
-// Escape, and performs the F4 window/full-screen switch.
+// Escape, and performs the F4 window/full-screen switch; while the window is minimised it sleeps
+// until the next message.
 #pragma once
 
 // What the entry point hands the loop: where the seed of each Application start comes from

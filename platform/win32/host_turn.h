@@ -3,3 +3,6 @@
 #pragma once
 
 void giveHostItsTurn();
+// Until the host has something for the program: a desktop sleeps in SDL's wait for its next
+// event; the page, which must not block the browser, gives it one turn.
+void waitForHostNews();

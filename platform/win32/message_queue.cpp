@@ -145,6 +145,13 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     return FALSE;
 }
 
+BOOL WINAPI WaitMessage(void) {
+    // A message still waiting ends the wait at once.
+    if (!posted.empty() || !input.empty() || quitPosted) return TRUE;
+    waitForHostNews();
+    return TRUE;
+}
+
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     // Character messages are not made: the program reads key codes only.
     if (!lpMsg) return FALSE;

@@ -13,6 +13,8 @@
 #include "d3d8_hooks.h"
 #include "win32_hooks.h"
 
+#include "support/late_window_event.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,6 +158,11 @@ TEST_F(MessageLoop, WithTheFixedClockEveryFrameLastsTheFixedTimeAcrossF4) {
         EXPECT_FLOAT_EQ(frameTimesSeen[frame], 0.02f) << "frame " << frame + 1;
 }
 
+void recordFrameTime(int frame) {
+    if (frame > 0) frameTimesSeen.push_back(application->frameTime);
+    afterRunFrame(frame);
+}
+
 int framesSeen = 0;
 
 void countFramesRun(int frame) {
@@ -180,6 +187,36 @@ TEST_P(FrameLimit, RunsThatManyFramesThenEndsLikeEscapeAndTearsDown) {
 
 // 0 ends after start-up, before the first frame.
 INSTANTIATE_TEST_SUITE_P(Table, FrameLimit, ::testing::Values(0, 1, 3));
+
+// The window manager minimises the window; while it sleeps the loop runs no frame.
+void minimise() {
+    ShowWindow(mainWindow, SW_MINIMIZE);
+    ASSERT_FALSE(inputState.windowActive);
+}
+
+TEST_F(MessageLoop, MinimisedItSleepsUntilRestoredAndTheNextFrameSeesTheLongTime) {
+    ASSERT_TRUE(openWindow());
+    minimise();
+    endAfterFrame(1);
+    frameTimesSeen.clear();
+    {
+        LateWindowEvent restore(win32SdlWindow(mainWindow), SDL_WINDOWEVENT_RESTORED,
+                                std::chrono::milliseconds(300));
+        EXPECT_EQ(runMessageLoop(LoopControls{fixedSeed, recordFrameTime, beforeRunFrame}), 0);
+        EXPECT_TRUE(restore.wasPushed());
+    }
+    ASSERT_EQ(frameTimesSeen.size(), 1u);
+    EXPECT_GE(frameTimesSeen[0], 0.3f);
+}
+
+TEST_F(MessageLoop, EscapeWhileMinimisedEndsWithoutWaitingForAnotherMessage) {
+    ASSERT_TRUE(openWindow());
+    minimise();
+    LateWindowEvent rescue(win32SdlWindow(mainWindow), SDL_WINDOWEVENT_CLOSE, std::chrono::seconds(30));
+    win32InjectKey(VK_ESCAPE, true);
+    EXPECT_EQ(runLoop(), 0);
+    EXPECT_FALSE(rescue.wasPushed());
+}
 
 struct FailureCase {
     Language language;

@@ -1,5 +1,7 @@
 #include "win32_hooks.h"
 
+#include "support/late_window_event.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -318,6 +320,34 @@ TEST_F(Win32Window, MinimisingAndRestoringSetTheMinimisedFlag) {
     ASSERT_EQ(activations.size(), 2u);
     EXPECT_NE(HIWORD(activations[0].wParam), 0);
     EXPECT_EQ(HIWORD(activations[1].wParam), 0);
+}
+
+TEST_F(Win32Window, WaitMessageSleepsUntilTheNextEvent) {
+    ASSERT_NE(createWindow(64, 48), nullptr);
+    takeAll();
+    LateWindowEvent close(win32SdlWindow(window), SDL_WINDOWEVENT_CLOSE, std::chrono::milliseconds(300));
+    EXPECT_TRUE(WaitMessage());
+    // Had it not waited, the close would not be here yet.
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
+}
+
+TEST_F(Win32Window, WaitMessageReturnsAtOnceWhileAMessageWaits) {
+    ASSERT_NE(createWindow(64, 48), nullptr);
+    takeAll();
+    for (bool posted : {false, true}) {
+        LateWindowEvent rescue(win32SdlWindow(window), SDL_WINDOWEVENT_CLOSE, std::chrono::seconds(30));
+        if (posted)
+            PostQuitMessage(3);
+        else
+            win32InjectKey(VK_SPACE, true), win32InjectKey(VK_SPACE, false);
+        EXPECT_TRUE(WaitMessage());
+        EXPECT_FALSE(rescue.wasPushed()) << (posted ? "quit" : "input");
+        std::vector<MSG> taken = takeAll();
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken[0].message, static_cast<UINT>(posted ? WM_QUIT : WM_KEYDOWN));
+    }
 }
 
 // The display runs in the mode's size then, as after the platform's mode switch.

@@ -19,3 +19,7 @@ EM_JS(void, waitForAnimationFrame, (), {
 void giveHostItsTurn() {
     waitForAnimationFrame();
 }
+
+void waitForHostNews() {
+    giveHostItsTurn();
+}
