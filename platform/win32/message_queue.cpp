@@ -4,6 +4,7 @@
 #include "host_turn.h"
 #include "win32_hooks.h"
 #include "window_event_host.h"
+#include "window_loss_host.h"
 #include "window_registry.h"
 
 #include <deque>
@@ -69,10 +70,22 @@ void trackButtons(const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONUP) heldButtons &= ~SDL_BUTTON(event.button.button);
 }
 
+MSG messageTo(HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
+    MSG msg;
+    ZeroMemory(&msg, sizeof msg);
+    msg.hwnd = window;
+    msg.message = code;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.pt = cursorNow();
+    return msg;
+}
+
 void pumpSdlEvents() {
     if (!videoStarted()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        hostNoteEvent(event);
         WindowRecord* window = findWindowBySdlId(eventWindowId(event));
         if (!window && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_QUIT))
             window = findWindow(inputWindow());
@@ -93,6 +106,11 @@ void pumpSdlEvents() {
         if (msg && msg->message == WM_SIZE && window->fullscreen) continue;
         if (msg && isNews(*window, event, *msg)) queueInput(*msg);
     }
+    // A window our own DestroyWindow ended is no longer known here.
+    Uint32 destroyed = 0;
+    while (hostTakeDestroyedWindow(destroyed))
+        if (WindowRecord* window = findWindowBySdlId(destroyed))
+            queueInput(messageTo(window->handle, WM_CLOSE, 0, 0));
 }
 
 void forgetQueuedFor(HWND window, std::deque<MSG>& queue) {
@@ -106,17 +124,6 @@ WORD injectedMouseKeys() {
     if (injectedKeyDown[VK_SHIFT]) modifiers |= KMOD_LSHIFT;
     if (injectedKeyDown[VK_CONTROL]) modifiers |= KMOD_LCTRL;
     return mouseKeyFlags(heldButtons, modifiers);
-}
-
-MSG messageTo(HWND window, UINT code, WPARAM wParam, LPARAM lParam) {
-    MSG msg;
-    ZeroMemory(&msg, sizeof msg);
-    msg.hwnd = window;
-    msg.message = code;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.pt = cursorNow();
-    return msg;
 }
 
 }  // namespace

@@ -28,13 +28,18 @@ bool isDriver(const char* name, const char* wanted) {
 }  // namespace
 
 bool startVideo() {
-    if (videoStarted()) return true;
+    // A reference of this layer's own, held to the end: the device's release, which comes
+    // before the window's destruction, must not end SDL video and take the windows with it
+    // behind this layer's back.
+    static bool started = false;
+    if (started) return true;
     // SDL's own handlers turn Ctrl+C and SIGTERM into its quit event, which the message queue
     // delivers as the platform delivers a close request.
     // GL through EGL on X11 too: zink over GLX holds about 40 kB more with every frame, over
     // EGL it does not. Set as a default, so SDL_VIDEO_X11_FORCE_EGL=0 still asks for GLX.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    started = true;
     std::atexit(SDL_Quit);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "fullscreen_host.h"
 #include "gl_window_host.h"
 #include "win32_hooks.h"
+#include "window_loss_host.h"
 #include "window_registry.h"
 
 #include <limits>
@@ -197,6 +198,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (!sdlWindow)
         sdlWindow = SDL_CreateWindow(title, client.left, client.top, sdlWidth, sdlHeight, flags);
     if (!sdlWindow) return nullptr;
+    hostWatchWindow(sdlWindow);
     if (windowClass->smallIcon == programIcon || windowClass->icon == programIcon)
         setProgramIcon(sdlWindow);
 
@@ -218,7 +220,10 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (!window) return TRUE;  // the procedure destroyed it itself
     forgetActivation(hWnd);
     forgetQueuedMessages(hWnd);
-    if (window->sdlWindow) SDL_DestroyWindow(window->sdlWindow);
+    if (window->sdlWindow) {
+        hostBeforeDestroy(window->sdlWindow);
+        SDL_DestroyWindow(window->sdlWindow);
+    }
     removeWindow(hWnd);
     return TRUE;
 }
