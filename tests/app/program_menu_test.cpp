@@ -57,11 +57,12 @@ protected:
         raised = runScripted(*folder, "raised", stillFlags, languageScript(press(3, "L")), {11},
                              11)
                      .release();
-        // The same switch through the menu's own language line (the last one), clicked;
-        // the cursor then goes back where the other runs have it.
+        // The same switch through the menu's own language line (the last one), clicked from
+        // the window's centre, where the cursor starts; it then goes back where the other runs
+        // have it.
         clicked = runScripted(*folder, "clicked", stillFlags,
-                              "2 mouse 0 194\n4 button left down\n5 button left up\n"
-                              "8 mouse 0 -194\n",
+                              "2 mouse 0 164\n4 button left down\n5 button left up\n"
+                              "8 mouse 0 -164\n",
                               {11}, 11)
                       .release();
     }
@@ -111,7 +112,7 @@ TEST_F(ProgramMenu, ShownAtStartHiddenByF1AndShownAgain) {
     EXPECT_LT(differingPixels(toggled->at(7), shown, wholeWindow), lightDrift);
 }
 
-TEST_F(ProgramMenu, ClosingParksTheCursorAtTheScreenCentre) {
+TEST_F(ProgramMenu, ClosingParksTheCursorAtTheWindowsCentre) {
     // The mouse moved the highlight.
     EXPECT_GT(differingPixels(moved->at(3), toggled->at(2), englishMenu), 500);
     // Hidden, the camera turns by the cursor's distance from the centre: had closing left the
