@@ -220,4 +220,34 @@ waitFor 60 "the window to be minimised" iconic
 xdotool windowclose "$window"
 endsWith "destroyed while minimised"
 
-echo "test-desk: placement, held cursor, mouse look, firing, minimised, restored, closed, destroyed passed"
+# --- Message boxes in the display, answered through the window manager and the keyboard (the
+# cases are in tests/win32/message_box_test.cpp, in this order).
+# SDL names its boxes for the window manager alone (_NET_WM_NAME), which wmctrl reads.
+boxWindow() {
+  wmctrl -l | awk -v caption="$1" '{id = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); if ($0 == caption) print id}'
+}
+boxShown() {
+  box="$(boxWindow "$1" | head -1)"
+  [ -n "$box" ]
+}
+boxGone() { [ -z "$(boxWindow "$1")" ]; }
+boxFocused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((box))" ]; }
+TARNWICK_DESK=1 "$build/tests/win32_tests" --gtest_filter='*DeskMessageBox*' >"$scratch/boxes.txt" 2>&1 &
+boxes=$!
+started+=("$boxes")
+for caption in "desk close 1" "desk close 2" "desk close 3" "desk Return 4" "desk Escape 5"; do
+  waitFor 120 "the message box \"$caption\"" boxShown "$caption"
+  read -r _ action _ <<<"$caption"
+  if [ "$action" = close ]; then
+    wmctrl -i -c "$box"
+  else
+    xdotool windowactivate "$box" 2>/dev/null || true
+    waitFor 60 "the keyboard focus on the box \"$caption\"" boxFocused
+    xdotool key "$action"
+  fi
+  waitFor 60 "the box \"$caption\" to close" boxGone "$caption"
+done
+wait "$boxes" || fail "message boxes answered wrongly: $(grep -B1 -A4 Failure "$scratch/boxes.txt")"
+grep -q "PASSED.* 5 tests" "$scratch/boxes.txt" || fail "the message box tests did not run: $(tail -3 "$scratch/boxes.txt")"
+
+echo "test-desk: placement, held cursor, mouse look, firing, minimised, restored, closed, destroyed, message boxes passed"

@@ -49,4 +49,36 @@ TEST(MessageBox, WritesCaptionAndTextToStderrWithoutBlockingHeadless) {
     EXPECT_NE(written.find("ERROR: Couldn't create\nthe device."), std::string::npos) << written;
 }
 
+// Shown in a real X display and answered by scripts/test-desk.sh as a person answers them: the
+// caption says how. A box closed without a button answers what Escape would, else its default.
+struct DeskCase {
+    const char* caption;
+    UINT type;
+    int answer;
+};
+
+void PrintTo(const DeskCase& c, std::ostream* out) { *out << c.caption; }
+
+class DeskMessageBox : public ::testing::TestWithParam<DeskCase> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("TARNWICK_DESK")) GTEST_SKIP() << "answered at a desk by scripts/test-desk.sh";
+    }
+};
+
+TEST_P(DeskMessageBox, AnswersAsItWasAnswered) {
+    EXPECT_EQ(MessageBoxA(nullptr, "A question at the desk.", GetParam().caption, GetParam().type),
+              GetParam().answer);
+}
+
+// The order is the script's.
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeskMessageBox,
+    ::testing::Values(DeskCase{"desk close 1", MB_OKCANCEL | MB_ICONWARNING, IDCANCEL},
+                      DeskCase{"desk close 2", MB_OK | MB_ICONERROR, IDOK},
+                      DeskCase{"desk close 3", MB_YESNO | MB_ICONQUESTION, IDYES},
+                      DeskCase{"desk Return 4", MB_YESNO | MB_DEFBUTTON2, IDNO},
+                      DeskCase{"desk Escape 5", MB_OKCANCEL, IDCANCEL}),
+    [](const auto& info) { return "Box" + std::to_string(info.index + 1); });
+
 }  // namespace
