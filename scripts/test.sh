@@ -2,10 +2,11 @@
 # Installs what is missing, makes the Release build with warnings as errors, and runs every test
 # headless on Mesa's software renderer; runs the device tests and a few pictures on other GL
 # drivers; installs the build and builds its packages and runs and checks them
-# (scripts/test-install.sh); builds the Windows program and compares its pictures under Wine with
-# that build's; builds the page and compares its pictures in headless Chromium; then builds again
-# with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs every test in that build and
-# runs each fuzz target for a few seconds on its corpus.
+# (scripts/test-install.sh); runs the program in a real X window under a window manager, driven
+# as a person drives it (scripts/test-desk.sh); builds the Windows program and compares its
+# pictures under Wine with that build's; builds the page and compares its pictures in headless
+# Chromium; then builds again with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs
+# every test in that build and runs each fuzz target for a few seconds on its corpus.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -19,6 +20,7 @@ cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
 "$root/scripts/test-drivers.sh" "$build"
 "$root/scripts/test-install.sh" "$build"
+"$root/scripts/test-desk.sh" "$build"
 # The device and picture tests again on an OpenGL ES 3.0 context, the level of WebGL 2 (Mesa
 # hands out 3.2 unless held to 3.0).
 esTests='(^|/)(ClearColors|ClearRectangles|FrontBuffer|FrontBufferOfAWindowLargerThanTheDisplay|Scene'
