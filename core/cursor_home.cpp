@@ -28,6 +28,12 @@ void moveCursorHome() {
     SetCursorPos(lastHome.x, lastHome.y);
 }
 
+void returnCursorHome(POINT moved) {
+    const POINT home = cursorHome();
+    if (moved.x == 0 && moved.y == 0 && home.x == lastHome.x && home.y == lastHome.y) return;
+    moveCursorHome();
+}
+
 POINT cursorOffsetFromHome() {
     POINT cursor;
     GetCursorPos(&cursor);

@@ -136,7 +136,7 @@ void Camera::updateCamera(float framesPerSecond) {
         const POINT moved = cursorOffsetFromHome();
         yaw -= float(moved.x) * MouseTurn;
         pitch -= float(moved.y) * MouseTurn;
-        centerCursor();
+        returnCursorHome(moved);
     }
 
     position = position + direction * move + up * lift + right * strafe;
