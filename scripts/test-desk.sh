@@ -15,12 +15,18 @@ pictures="python3 $root/tests/desk/desk_pictures.py"
 
 scratch="$(mktemp -d /tmp/tarnwick-desk-XXXXXX)"
 started=()
+kept=""
 cleanUp() {
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
+  [ -n "$kept" ] || rm -rf "$scratch"
 }
 trap cleanUp EXIT
-fail() { echo "test-desk: $*" >&2; exit 1; }
+# A failure keeps the pictures and the program's messages to look at.
+fail() {
+  kept=yes
+  echo "test-desk: $* (pictures and messages in $scratch)" >&2
+  exit 1
+}
 
 # waitFor <seconds> <what> <command...>: until the command succeeds.
 waitFor() {
@@ -148,6 +154,13 @@ still="$picture"
 takePicture
 read -r changed _ < <(difference "$still" "$picture")
 above 0.01 "$changed" || fail "the view turns without the mouse ($changed of the window changed)"
+
+# Opening the menu and closing it again leaves the view as it was: the pointer was put back
+# where mouse look measures from.
+press F1
+press F1
+read -r changed _ < <(difference "$still" "$picture")
+above 0.01 "$changed" || fail "closing the menu turned the view ($changed of the window changed)"
 
 # Mouse look: a quarter turn's worth to the right turns the view, the same back turns it back.
 xdotool mousemove_relative -- 300 0
