@@ -20,14 +20,14 @@ struct WatchedWindow {
 };
 
 // Kept after a window's end: errors arrive late, some only when SDL closes the display at exit.
-// The windows share one display connection (the layer holds SDL video to the end), so their
-// X ids never repeat.
 std::vector<WatchedWindow> watched;
 XErrorHandler nextHandler = nullptr;
 
+// The newest first: a display opened again (by another user of SDL video) may give a new
+// window an id an ended one had.
 WatchedWindow* findWatched(XID window) {
-    for (WatchedWindow& w : watched)
-        if (w.xWindow == window) return &w;
+    for (auto w = watched.rbegin(); w != watched.rend(); ++w)
+        if (w->xWindow == window) return &*w;
     return nullptr;
 }
 
