@@ -279,6 +279,39 @@ TEST_F(CameraInAWindow, AMovedWindowTurnsNothingAndTakesTheCursorAlong) {
     EXPECT_EQ(cursor().x, 960);
 }
 
+// After each change the cursor is home again, so the next frame, with no motion, turns nothing.
+struct HomeCase {
+    const char* name;
+    POINT motion;       // of the mouse
+    POINT outerCorner;  // where the window is moved to
+    POINT home;         // the client area's centre on the screen afterwards
+    friend void PrintTo(const HomeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CameraGoingHome : public CameraInAWindow, public ::testing::WithParamInterface<HomeCase> {};
+
+TEST_P(CameraGoingHome, PutsTheCursorHomeSoTheNextFrameTurnsNothing) {
+    const HomeCase& c = GetParam();
+    Camera camera;
+    ASSERT_TRUE(SetWindowPos(mainWindow, nullptr, c.outerCorner.x, c.outerCorner.y, 0, 0, SWP_NOSIZE));
+    win32InjectMouseMove(c.motion.x, c.motion.y);
+    camera.updateCamera(60.0f);
+    EXPECT_EQ(cursor().x, c.home.x);
+    EXPECT_EQ(cursor().y, c.home.y);
+    const Vec3 turned = camera.direction;
+    camera.updateCamera(60.0f);
+    expectNear(camera.direction, turned);  // only renormalised
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CameraGoingHome,
+    ::testing::Values(HomeCase{"Right", {1, 0}, {552, 209}, {960, 540}},
+                      HomeCase{"Down", {0, 1}, {552, 209}, {960, 540}},
+                      HomeCase{"UpLeft", {-7, -3}, {552, 209}, {960, 540}},
+                      HomeCase{"WindowMovedAcross", {0, 0}, {652, 209}, {1060, 540}},
+                      HomeCase{"WindowMovedUp", {0, 0}, {552, 109}, {960, 440}}),
+    caseName<HomeCase>);
+
 TEST_F(CameraInAWindow, InFullScreenTheCursorIsHeldAtTheModesCentre) {
     fullscreen = true;
     Camera camera;
