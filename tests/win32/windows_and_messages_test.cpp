@@ -279,11 +279,14 @@ TEST_F(Win32Window, RectanglesOfNoWindowOrIntoNothingAreRefused) {
 
 TEST_F(Win32Window, TheDefaultProcedureClosesOnAskingAndDestroysOnClose) {
     ASSERT_NE(createWindow(64, 48), nullptr);
+    const Uint32 sdlId = SDL_GetWindowID(win32SdlWindow(window));
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     // The procedure heard WM_CLOSE and passed it on, which destroys the window.
     EXPECT_EQ(heardOf(WM_CLOSE).size(), 1u);
     EXPECT_EQ(heardOf(WM_DESTROY).size(), 1u);
     EXPECT_EQ(win32SdlWindow(window), nullptr);
+    // Gone from the screen too, not only from this layer's table.
+    EXPECT_EQ(SDL_GetWindowFromID(sdlId), nullptr);
     window = nullptr;
 }
 
