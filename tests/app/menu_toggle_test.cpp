@@ -7,6 +7,7 @@
 #include "core/input_state.h"
 #include "core/startup_config.h"
 
+#include "support/placed_main_window.h"
 #include "win32_hooks.h"
 #include <windows.h>
 
@@ -54,16 +55,7 @@ TEST(MenuToggle, ClosingHidesTheCursorAtTheCentreAndOpeningShowsItWhereItWas) {
 // at its own centre, where a click reaches it.
 TEST(MenuToggle, InAWindowClosingHoldsTheCursorAtTheClientAreasCentre) {
     win32UseVirtualCursor(true);
-    const bool wasFullscreen = fullscreen;
-    fullscreen = false;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "MenuToggleTest";
-    ASSERT_NE(RegisterClassExA(&wc), 0);
-    // Our frame: 8 pixels at the sides, 31 at the top.
-    mainWindow = CreateWindowExA(0, "MenuToggleTest", "", WS_OVERLAPPEDWINDOW, 552, 209, 816, 639,
-                                 nullptr, nullptr, nullptr, nullptr);
+    PlacedMainWindow placed;
     ASSERT_NE(mainWindow, nullptr);
     {
         Application app;
@@ -75,10 +67,6 @@ TEST(MenuToggle, InAWindowClosingHoldsTheCursorAtTheClientAreasCentre) {
         EXPECT_EQ(cursor.x, 960);
         EXPECT_EQ(cursor.y, 540);
     }
-    DestroyWindow(mainWindow);
-    mainWindow = nullptr;
-    UnregisterClassA("MenuToggleTest", nullptr);
-    fullscreen = wasFullscreen;
     win32UseVirtualCursor(false);
 }
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "case_name.h"
 #include "core/device_globals.h"
 #include "core/input_state.h"
+#include "support/placed_main_window.h"
 #include "core/startup_config.h"
 #include "win32_hooks.h"
 
@@ -226,31 +228,15 @@ TEST_F(CameraTest, ViewMatrixHasTheBasisInItsColumns) {
     EXPECT_NEAR(viewZ, 1.0f, 1e-5f);
 }
 
-// A window that a window manager placed with its 800 x 600 client area at (560, 240), as on a
-// 1920 x 1080 desktop: the configured size's centre (400, 300) lies outside it.
 class CameraInAWindow : public CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
-        wasFullscreen = fullscreen;
-        fullscreen = false;
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "CameraTest";
-        ASSERT_NE(RegisterClassExA(&wc), 0);
-        // Our frame: 8 pixels at the sides and the bottom, 31 at the top.
-        mainWindow = CreateWindowExA(0, "CameraTest", "", WS_OVERLAPPEDWINDOW, 552, 209, 816, 639,
-                                     nullptr, nullptr, nullptr, nullptr);
+        placed = std::make_unique<PlacedMainWindow>();
         ASSERT_NE(mainWindow, nullptr);
     }
-    void TearDown() override {
-        DestroyWindow(mainWindow);
-        mainWindow = nullptr;
-        UnregisterClassA("CameraTest", nullptr);
-        fullscreen = wasFullscreen;
-    }
-    bool wasFullscreen = false;
+    void TearDown() override { placed.reset(); }
+    std::unique_ptr<PlacedMainWindow> placed;
 };
 
 TEST_F(CameraInAWindow, HoldsTheCursorAtTheClientAreasCentreAndTurnsFromThere) {
