@@ -16,8 +16,12 @@ pictures="python3 $root/tests/desk/desk_pictures.py"
 scratch="$(mktemp -d /tmp/tarnwick-desk-XXXXXX)"
 started=()
 kept=""
+# A program that lost its display may not hear SIGTERM: it gets ten seconds, then SIGKILL.
 cleanUp() {
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do
+    timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
+  done
   [ -n "$kept" ] || rm -rf "$scratch"
 }
 trap cleanUp EXIT
