@@ -71,10 +71,11 @@ const ReferenceRun referenceRuns[] = {
      press(2, "F1") + "4 key Ctrl down\n5 key L down\n6 key L up\n7 key Ctrl up\n" + press(8, "F1"),
      {{1, "menu_english"}, {10, "menu_slovak"}},
      10},
-    // The pointer, where a headless run leaves it, highlights the cube normaliser's size in the
-    // menu; five steps left make it 2, whose face edges the lighting shows as steps.
+    // The pointer, two lines up from the window's centre where a run starts it, highlights the
+    // cube normaliser's size in the menu; five steps left make it 2, whose face edges the
+    // lighting shows as steps.
     {"SmallestCubeNormalizer",
-     press(2, "Left") + press(4, "Left") + press(6, "Left") + press(8, "Left") + press(10, "Left") +
+     "1 mouse 0 -26\n" + press(2, "Left") + press(4, "Left") + press(6, "Left") + press(8, "Left") + press(10, "Left") +
          press(12, "F1") + press(15, "4"),
      {{14, "cube_normalizer_2_mode1"}, {15, "cube_normalizer_2_mode4"}},
      15},

@@ -59,11 +59,12 @@ const ComparedRun comparedRuns[] = {
      16},
     {"Help", "--frame-time 0.000001 --seed 7", press(2, "F1") + press(3, "T") + "5 key H down\n",
      {{7, "help"}}, 7},
-    // The pointer, where a headless run leaves it, highlights the cube normaliser's size in the
-    // menu; five steps left make it 2, whose face edges the lighting shows as steps.
+    // The pointer, two lines up from the window's centre where a run starts it, highlights the
+    // cube normaliser's size in the menu; five steps left make it 2, whose face edges the
+    // lighting shows as steps.
     {"SmallestCubeNormalizer",
      "--frame-time 0.000001 --seed 7",
-     press(2, "Left") + press(4, "Left") + press(6, "Left") + press(8, "Left") + press(10, "Left") +
+     "1 mouse 0 -21\n" + press(2, "Left") + press(4, "Left") + press(6, "Left") + press(8, "Left") + press(10, "Left") +
          press(12, "F1") + press(15, "4"),
      {{14, "cube_normalizer_2_mode1"}, {15, "cube_normalizer_2_mode4"}},
      15},
