@@ -64,8 +64,9 @@ IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
   return direct3d;
 }
 
-// Video as the window layer starts it, so the GL library is the one its windows would load.
-Direct3D8::Direct3D8() { ready = startVideo(); }
+// Video as the window layer starts it, so the GL library is the one its windows would load;
+// the object holds a reference of its own besides the layer's, which its release gives back.
+Direct3D8::Direct3D8() { ready = startVideo() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 
 Direct3D8::~Direct3D8() {
   if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
