@@ -349,6 +349,7 @@ void Device::applyRaster() {
   faces.depthBiasUnits = -static_cast<float>(rs[D3DRS_ZBIAS]);
   cache.setFaces(faces);
   cache.setColorMask(rs[D3DRS_COLORWRITEENABLE] & targets.writtenChannels);
+  cache.setDither(rs[D3DRS_DITHERENABLE] != FALSE);
 }
 
 void Device::applyTextures() {

@@ -27,6 +27,7 @@ void resetDeviceState(DeviceState& state, bool hasDepthBuffer, UINT width, UINT 
   rs[D3DRS_CULLMODE] = D3DCULL_CCW;
   rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
   rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_DITHERENABLE] = FALSE;  // GL's own default is on
   rs[D3DRS_FOGTABLEMODE] = 0;
   rs[D3DRS_FOGEND] = 0x3f800000;  // 1.0f
   rs[D3DRS_FOGDENSITY] = 0x3f800000;

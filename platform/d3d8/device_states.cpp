@@ -35,6 +35,7 @@ Affects renderStateEffect(D3DRENDERSTATETYPE state) {
     case D3DRS_FILLMODE:
     case D3DRS_ZBIAS:
     case D3DRS_COLORWRITEENABLE:
+    case D3DRS_DITHERENABLE:
       return Affects::Raster;
     default:
       return Affects::Nothing;

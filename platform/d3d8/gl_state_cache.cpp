@@ -60,6 +60,7 @@ void GlStateCache::initialise(const GlCapabilities& capabilities) {
   if (gl.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, faces.polygonMode);
   applyDepthBias(faces.depthBiasUnits, gl);
   applyColorMask(colorMask);
+  (dither ? glEnable : glDisable)(GL_DITHER);
   (scissorEnabled ? glEnable : glDisable)(GL_SCISSOR_TEST);
   glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
   // Texel rows are stored without padding, on the way in and out.
@@ -160,6 +161,12 @@ void GlStateCache::setColorMask(unsigned mask) {
   if (colorMask == mask) return;
   colorMask = mask;
   applyColorMask(mask);
+}
+
+void GlStateCache::setDither(bool enabled) {
+  if (dither == enabled) return;
+  dither = enabled;
+  (enabled ? glEnable : glDisable)(GL_DITHER);
 }
 
 void GlStateCache::setScissor(bool enabled, GLint x, GLint y, GLsizei width, GLsizei height) {

@@ -65,6 +65,7 @@ class GlStateCache {
   void setDepth(const DepthSetting& depth);
   void setFaces(const FaceSetting& faces);
   void setColorMask(unsigned rgbaMask);
+  void setDither(bool enabled);
   void setScissor(bool enabled, GLint x, GLint y, GLsizei width, GLsizei height);
   void setViewport(GLint x, GLint y, GLsizei width, GLsizei height, GLfloat minZ, GLfloat maxZ);
   void enableAttributes(unsigned mask);
@@ -90,6 +91,7 @@ class GlStateCache {
   DepthSetting depth;
   FaceSetting faces;
   unsigned colorMask = 0xf;
+  bool dither = false;  // GL starts with it on, the platform with it off
   bool scissorEnabled = false;
   GLint scissorBox[4] = {};
   GLint viewport[4] = {-1, -1, -1, -1};

@@ -1,5 +1,6 @@
 // Fixed-function drawing: textures through the stage cascade, texel centres, lighting with no
 // lights, depth, blending and culling with the platform's winding.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -524,6 +525,27 @@ TEST_F(FixedFunction, ColourWritesReachOnlyTheEnabledChannels) {
   const std::vector<uint32_t> picture = finish("colour_write_mask");
   ASSERT_FALSE(picture.empty());
   EXPECT_EQ(at(picture, 30, 20), 0xFFFF00FFu);
+}
+
+// The platform starts with dithering off and GL with it on; Mesa's drivers draw the same either
+// way, so GL's own flag is what shows it. The draw hands the state to GL.
+TEST_F(FixedFunction, DitheringIsOffUntilTheRenderStateTurnsItOn) {
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  DWORD initial = TRUE;
+  ASSERT_EQ(fixture->GetRenderState(D3DRS_DITHERENABLE, &initial), D3D_OK);
+  EXPECT_EQ(initial, static_cast<DWORD>(FALSE));
+  const struct {
+    DWORD value;
+    GLboolean dithers;
+  } steps[] = {{FALSE, GL_FALSE}, {TRUE, GL_TRUE}, {FALSE, GL_FALSE}};
+  bool first = true;
+  for (const auto& step : steps) {
+    if (!first) fixture->SetRenderState(D3DRS_DITHERENABLE, step.value);
+    first = false;
+    drawColoredRect(fixture, 0, 0, W, H, 0.5f, 0xFF808080);
+    EXPECT_EQ(glIsEnabled(GL_DITHER), step.dithers) << "after setting " << step.value;
+  }
 }
 
 // A vertex's specular colour reaches the stages as D3DTA_SPECULAR.

@@ -60,6 +60,7 @@ std::vector<LeftState> leftStates(const LeftObjects& objects, const GlCapabiliti
          glGetBooleanv(GL_COLOR_WRITEMASK, mask);
          return mask[0] && mask[1] && mask[2] && mask[3];
        }},
+      {"dithering", [] { glEnable(GL_DITHER); }, [] { return !glIsEnabled(GL_DITHER); }},
       {"scissor test", [] { glEnable(GL_SCISSOR_TEST); }, [] { return !glIsEnabled(GL_SCISSOR_TEST); }},
       {"scissor box", [] { glScissor(1, 2, 3, 4); },
        [] {
