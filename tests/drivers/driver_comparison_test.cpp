@@ -20,6 +20,10 @@ namespace {
 const std::string smallWindowConfig =
     "width = 320\nheight = 240\ncolorbit = 32\nfullscreen = n\nlanguage = 0\n"
     "synchronization = n\nmultisample = 0\n";
+// A window takes the desktop's format; only full screen draws into a 16-bit back buffer.
+const std::string sixteenBitScreenConfig =
+    "width = 320\nheight = 240\ncolorbit = 16\nfullscreen = y\nlanguage = 0\n"
+    "synchronization = n\nmultisample = 0\n";
 
 std::string press(int frame, const std::string& key) {
   return std::to_string(frame) + " key " + key + " down\n" + std::to_string(frame + 1) + " key " + key +
@@ -38,6 +42,7 @@ struct ComparedRun {
   std::string script;
   std::vector<Shot> shots;
   int lastFrame;
+  bool sixteenBit = false;
 };
 
 void PrintTo(const ComparedRun& run, std::ostream* out) { *out << run.name; }
@@ -73,6 +78,13 @@ const ComparedRun comparedRuns[] = {
      press(1, "F1") + "3 key W down\n25 key W up\n26 mouse 240 0\n28 button left down\n36 button left up\n",
      {{25, "walk"}, {40, "fired", true}},
      40},
+    {"SixteenBitModesAndFiredLights",
+     "--frame-time 0.02 --seed 7",
+     press(1, "F1") + press(3, "4") + press(5, "1") + "7 key W down\n20 key W up\n21 mouse 240 0\n"
+                                                  "22 button left down\n30 button left up\n",
+     {{4, "sixteen_bit_mode4"}, {6, "sixteen_bit_mode1"}, {35, "sixteen_bit_fired"}},
+     35,
+     true},
 };
 
 // At most `share` of a picture's pixels may differ from llvmpipe's by more than `level` in
@@ -86,6 +98,7 @@ struct DriverBounds {
   const char* driver;
   std::vector<Bound> bounds;
   std::vector<Bound> grazingBounds;
+  std::vector<Bound> sixteenBitBounds;
 };
 
 // zink draws through lavapipe, llvmpipe's rasteriser and sampler: the pictures match. softpipe
@@ -93,10 +106,14 @@ struct DriverBounds {
 // picture beyond 8/255, a dozen beyond 16, and on the grazing floor of the fired lights a
 // thousand beyond 8, a few dozen beyond 32. A cube-face seam (mode 4: 650 pixels beyond 8, 350
 // beyond 16) or a box edge a pixel off (the menu: 540 and 140) passes neither bound.
+// In 16 bits a step of red or blue is 8/255, and llvmpipe truncates each pass to it where
+// softpipe rounds to the nearest step (GL leaves the rounding open): each additive pass may part
+// them by a step, 11 % to 22 % of the pixels beyond 8/255 and up to 3 % beyond 16, but only
+// 0.2 % beyond 24 and 0.03 % beyond 32.
 const DriverBounds driverBounds[] = {
-    {"zink", {{8, 0.0001}}, {{8, 0.0001}}},
-    {"llvmpipe-gl33", {{8, 0.0001}}, {{8, 0.0001}}},
-    {"softpipe", {{8, 0.002}, {16, 0.0002}}, {{32, 0.001}}},
+    {"zink", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
+    {"llvmpipe-gl33", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
+    {"softpipe", {{8, 0.002}, {16, 0.0002}}, {{32, 0.001}}, {{24, 0.003}, {32, 0.0005}}},
 };
 
 const DriverBounds& boundsOf(const TestedDriver& driver) {
@@ -127,7 +144,7 @@ TEST_P(DriverComparison, PicturesMatchLlvmpipe) {
   const ComparedRun& run = GetParam();
   TempFolder folder;
   copyShippedData(folder);
-  folder.write("data/init.txt", smallWindowConfig);
+  folder.write("data/init.txt", run.sixteenBit ? sixteenBitScreenConfig : smallWindowConfig);
   std::vector<int> frames;
   for (const Shot& shot : run.shots) frames.push_back(shot.frame);
 
@@ -152,7 +169,10 @@ TEST_P(DriverComparison, PicturesMatchLlvmpipe) {
     ASSERT_EQ(expected.width, 320) << shot.name;
     ASSERT_EQ(drawn.width, expected.width) << shot.name;
     ASSERT_EQ(drawn.height, expected.height) << shot.name;
-    for (const Bound& bound : shot.grazing ? boundsOf(*driver).grazingBounds : boundsOf(*driver).bounds) {
+    const DriverBounds& bounds = boundsOf(*driver);
+    for (const Bound& bound : run.sixteenBit ? bounds.sixteenBitBounds
+                              : shot.grazing ? bounds.grazingBounds
+                                             : bounds.bounds) {
       const double share = shareBeyond(expected, drawn, bound.level);
       std::printf("%s %s: beyond %d/255 %.4f %% (bound %.4f %%)\n", driver->name, shot.name, bound.level,
                   share * 100.0, bound.share * 100.0);
