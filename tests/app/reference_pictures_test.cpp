@@ -24,6 +24,10 @@ const std::string differenceFolder =
 const std::string smallWindowConfig =
     "width = 400\nheight = 300\ncolorbit = 32\nfullscreen = n\nlanguage = 0\n"
     "synchronization = n\nmultisample = 0\n";
+// A window takes the desktop's format; only full screen draws into a 16-bit back buffer.
+const std::string sixteenBitScreenConfig =
+    "width = 400\nheight = 300\ncolorbit = 16\nfullscreen = y\nlanguage = 0\n"
+    "synchronization = n\nmultisample = 0\n";
 
 // Mesa's software GL gave byte-identical pictures in repeated runs, also four at once on a
 // loaded machine; the bound only forgives rounding, never a changed pixel.
@@ -53,6 +57,7 @@ struct ReferenceRun {
     std::string script;
     std::vector<Shot> shots;
     int lastFrame;
+    bool sixteenBit = false;
 };
 
 void PrintTo(const ReferenceRun& run, std::ostream* out) {
@@ -85,6 +90,11 @@ const ReferenceRun referenceRuns[] = {
      hideMenu + "3 key W down\n40 key W up\n41 mouse 240 0\n" + press(46, "P"),
      {{45, "walk"}, {48, "walk_wire_frame", true}},
      48},
+    {"SixteenBitColour",
+     hideMenu + press(3, "4") + press(5, "1") + "7 button left down\n20 button left up\n",
+     {{4, "sixteen_bit_mode4"}, {6, "sixteen_bit_mode1"}, {30, "sixteen_bit_fired"}},
+     30,
+     true},
 };
 
 class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};
@@ -108,8 +118,15 @@ constexpr int esNoticedLevel = 8;
 constexpr double esShareBeyondNoticed = 0.0001;
 constexpr double esShareBeyondRounding = 0.02;
 constexpr double esWireFrameShare = 0.01;
+// In 16 bits ES's own rounding, wherever it crosses a step of the format (8/255 in red and
+// blue), is a whole step: measured 0.87 % to 1.14 % of the pixels beyond 8/255, at most 0.08 %
+// beyond 16 and 2 pixels beyond 24 (the fired lights). Held to 3 % beyond 8, 0.1 % beyond 16
+// and nothing beyond 32.
+constexpr int esSixteenBitLevel = 32;
+constexpr double esSixteenBitShareBeyondStep = 0.03;
+constexpr double esSixteenBitShareBeyondTwoSteps = 0.001;
 
-int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn, bool wireFrame) {
+int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn, bool wireFrame, bool sixteenBit) {
     if (stored.width != drawn.width || stored.height != drawn.height)
         return drawn.width * drawn.height + 1;
     const Region whole{0, 0, drawn.width, drawn.height};
@@ -117,8 +134,11 @@ int changedPixels(const ProgramPicture& stored, const ProgramPicture& drawn, boo
     if (!onEsContext()) return beyondRounding;
     const double pixels = static_cast<double>(drawn.width) * drawn.height;
     const bool withinEsBound =
-        wireFrame ? beyondRounding <= esWireFrameShare * pixels
-                  : differingPixels(stored, drawn, whole, esLevel) == 0 &&
+        wireFrame    ? beyondRounding <= esWireFrameShare * pixels
+        : sixteenBit ? differingPixels(stored, drawn, whole, esSixteenBitLevel) == 0 &&
+                           differingPixels(stored, drawn, whole, 8) <= esSixteenBitShareBeyondStep * pixels &&
+                           differingPixels(stored, drawn, whole, 16) <= esSixteenBitShareBeyondTwoSteps * pixels
+                     : differingPixels(stored, drawn, whole, esLevel) == 0 &&
                         differingPixels(stored, drawn, whole, esNoticedLevel) <= esShareBeyondNoticed * pixels &&
                         beyondRounding <= esShareBeyondRounding * pixels;
     return withinEsBound ? 0 : beyondRounding;
@@ -155,7 +175,7 @@ TEST_P(ReferencePictures, MatchTheStoredPictures) {
     const PinnedLlvmpipe pinned;
     TempFolder folder;
     copyShippedData(folder);
-    folder.write("data/init.txt", smallWindowConfig);
+    folder.write("data/init.txt", reference.sixteenBit ? sixteenBitScreenConfig : smallWindowConfig);
     std::vector<int> frames;
     for (const Shot& shot : reference.shots) frames.push_back(shot.frame);
     const auto run = runScripted(folder, reference.name, "--frame-time 0.02 --seed 7",
@@ -172,7 +192,7 @@ TEST_P(ReferencePictures, MatchTheStoredPictures) {
         const std::string storedPath = referenceFolder + "/" + shot.name + ".png";
         ProgramPicture stored;
         const bool present = readPicture(storedPath, stored);
-        if (present && changedPixels(stored, drawn, shot.wireFrame) == 0) continue;
+        if (present && changedPixels(stored, drawn, shot.wireFrame, reference.sixteenBit) == 0) continue;
         if (rewrite) {
             // The program's own file, so the stored picture is exactly what it wrote.
             std::filesystem::copy_file(
@@ -181,7 +201,7 @@ TEST_P(ReferencePictures, MatchTheStoredPictures) {
             std::printf("rewrote %s\n", storedPath.c_str());
             continue;
         }
-        ADD_FAILURE() << (present ? std::to_string(changedPixels(stored, drawn, shot.wireFrame)) +
+        ADD_FAILURE() << (present ? std::to_string(changedPixels(stored, drawn, shot.wireFrame, reference.sixteenBit)) +
                                         " pixels changed from " + storedPath
                                   : "no stored picture " + storedPath)
                       << "; stored, drawn and difference: "
