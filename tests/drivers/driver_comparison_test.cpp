@@ -43,6 +43,8 @@ struct ComparedRun {
   std::vector<Shot> shots;
   int lastFrame;
   bool sixteenBit = false;
+  // The lighting shows the cube normaliser's faces as hard steps.
+  bool faceSteps = false;
 };
 
 void PrintTo(const ComparedRun& run, std::ostream* out) { *out << run.name; }
@@ -72,7 +74,9 @@ const ComparedRun comparedRuns[] = {
      "1 mouse 0 -21\n" + press(2, "Left") + press(4, "Left") + press(6, "Left") + press(8, "Left") + press(10, "Left") +
          press(12, "F1") + press(15, "4"),
      {{14, "cube_normalizer_2_mode1"}, {15, "cube_normalizer_2_mode4"}},
-     15},
+     15,
+     false,
+     true},
     {"WalkAndFiredLights",
      "--frame-time 0.02 --seed 7",
      press(1, "F1") + "3 key W down\n25 key W up\n26 mouse 240 0\n28 button left down\n36 button left up\n",
@@ -99,6 +103,7 @@ struct DriverBounds {
   std::vector<Bound> bounds;
   std::vector<Bound> grazingBounds;
   std::vector<Bound> sixteenBitBounds;
+  std::vector<Bound> faceStepBounds;
 };
 
 // zink draws through lavapipe, llvmpipe's rasteriser and sampler: the pictures match. softpipe
@@ -110,10 +115,15 @@ struct DriverBounds {
 // softpipe rounds to the nearest step (GL leaves the rounding open): each additive pass may part
 // them by a step, 11 % to 22 % of the pixels beyond 8/255 and up to 3 % beyond 16, but only
 // 0.2 % beyond 24 and 0.03 % beyond 32.
+// At the smallest cube normaliser the floor shows each face as a hard step, so where softpipe's
+// own rounding puts a pixel on the other side of a step's edge it differs by the whole step:
+// measured 0.37 % of the pixels beyond 8/255, 0.12 % beyond 16 and 0.085 % beyond 64 (mode 4),
+// along the step edges of the near floor.
 const DriverBounds driverBounds[] = {
-    {"zink", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
-    {"llvmpipe-gl33", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
-    {"softpipe", {{8, 0.002}, {16, 0.0002}}, {{32, 0.001}}, {{24, 0.003}, {32, 0.0005}}},
+    {"zink", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
+    {"llvmpipe-gl33", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
+    {"softpipe", {{8, 0.002}, {16, 0.0002}}, {{32, 0.001}}, {{24, 0.003}, {32, 0.0005}},
+     {{8, 0.005}, {16, 0.002}, {64, 0.0015}}},
 };
 
 const DriverBounds& boundsOf(const TestedDriver& driver) {
@@ -170,9 +180,10 @@ TEST_P(DriverComparison, PicturesMatchLlvmpipe) {
     ASSERT_EQ(drawn.width, expected.width) << shot.name;
     ASSERT_EQ(drawn.height, expected.height) << shot.name;
     const DriverBounds& bounds = boundsOf(*driver);
-    for (const Bound& bound : run.sixteenBit ? bounds.sixteenBitBounds
-                              : shot.grazing ? bounds.grazingBounds
-                                             : bounds.bounds) {
+    for (const Bound& bound : run.sixteenBit  ? bounds.sixteenBitBounds
+                              : run.faceSteps ? bounds.faceStepBounds
+                              : shot.grazing  ? bounds.grazingBounds
+                                              : bounds.bounds) {
       const double share = shareBeyond(expected, drawn, bound.level);
       std::printf("%s %s: beyond %d/255 %.4f %% (bound %.4f %%)\n", driver->name, shot.name, bound.level,
                   share * 100.0, bound.share * 100.0);
