@@ -190,7 +190,9 @@ class MouseLook(PageTest):
         person.click_canvas()
         person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
                           'pointer lock after a click')
-        self.assertTrue(self.browser.evaluate(person.session, "document.getElementById('hint').hidden"))
+        # The hint goes at the lock's change event, which the browser may fire a moment later.
+        person.wait_until("document.getElementById('hint').hidden", 10,
+                          'the hint hidden while the canvas holds the pointer')
         # The browser lets the pointer go (as when the user switches away); the next click takes
         # it again.
         person.evaluate('document.exitPointerLock()')
