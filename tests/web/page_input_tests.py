@@ -18,7 +18,7 @@ from pictures import difference, read_bmp, read_png  # noqa: E402
 # (key, code, Windows key code) as a keyboard sends them.
 keys = {
     'F1': ('F1', 'F1', 112), 'F4': ('F4', 'F4', 115), 'F12': ('F12', 'F12', 123),
-    'O': ('o', 'KeyO', 79), 'W': ('w', 'KeyW', 87), 'A': ('a', 'KeyA', 65), 'L': ('l', 'KeyL', 76),
+    'O': ('o', 'KeyO', 79), 'R': ('r', 'KeyR', 82), 'W': ('w', 'KeyW', 87), 'A': ('a', 'KeyA', 65), 'L': ('l', 'KeyL', 76),
     '0': ('0', 'Digit0', 48), 'Tab': ('Tab', 'Tab', 9), 'Enter': ('Enter', 'Enter', 13),
     'Space': (' ', 'Space', 32), 'PageUp': ('PageUp', 'PageUp', 33),
     'PageDown': ('PageDown', 'PageDown', 34), 'End': ('End', 'End', 35), 'Home': ('Home', 'Home', 36),
@@ -28,8 +28,12 @@ alt, control = 1, 2  # DevTools' modifier bits
 
 # Long enough for many frames on a slow machine (SwiftShader draws one in well under a second),
 # so a picture taken after it shows what the frames did.
-frames_pass_seconds = 3
-key_hold_seconds = 1
+# The program runs one frame an animation frame; on a slow machine a frame may take seconds
+# (SwiftShader compiles a program the first time it draws with it), so waits count frames.
+frames_to_pass = 12
+key_held_frames = 3
+frame_seconds = 120
+hidden_seconds = 3
 # The frame-rate text's rows at the top change every frame; pictures are compared below them.
 text_rows = 24
 start_seconds = 120
@@ -58,12 +62,21 @@ class Person:
         raise AssertionError('%s: not within %d s; JavaScript errors: %s' %
                              (what, seconds, self.browser.exceptions()))
 
+    def frames_pass(self, count=frames_to_pass):
+        """Waits until the browser has run `count` more animation frames, the program one frame
+        each (its one wait a frame is for the next animation frame)."""
+        self.evaluate("window.framesSeen ??= (() => { let seen = 0; const tick = () => { ++seen; "
+                      "requestAnimationFrame(tick); }; requestAnimationFrame(tick); "
+                      "return () => seen; })(), true")
+        target = self.evaluate('framesSeen()') + count
+        self.wait_until('framesSeen() >= %d' % target, frame_seconds, '%d frames' % count)
+
     def wait_until_running(self):
         self.wait_until("(() => { const c = document.getElementById('canvas'); return !!c && "
                         "c.width === 800 && document.getElementById('status').hidden; })()",
                         start_seconds, 'the program running')
         # The menu's first frames.
-        time.sleep(frames_pass_seconds)
+        self.frames_pass()
 
     def key_event(self, kind, name, modifiers=0):
         key, code, virtual_key = keys[name]
@@ -78,8 +91,9 @@ class Person:
         """Holds a key over several frames, so that a frame sees it held: a key both pressed and
         let go before a frame is not seen (a key that acts once per press acts once)."""
         self.key_event('rawKeyDown', name)
-        time.sleep(key_hold_seconds)
+        self.frames_pass(key_held_frames)
         self.key_event('keyUp', name)
+        self.frames_pass(key_held_frames)
 
     def canvas_rectangle(self):
         return self.evaluate("(() => { const r = document.getElementById('canvas')"
@@ -181,7 +195,7 @@ class MouseLook(PageTest):
         # next key (a click would fire a light, which changes the picture for a while).
         person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
                           'pointer lock after F1 and O')
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         return person
 
     def test_a_click_takes_the_pointer_lock(self):
@@ -208,7 +222,7 @@ class MouseLook(PageTest):
     def test_without_input_the_view_stays_still(self):
         person = self.walk_view()
         first = person.capture()
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         self.assertSamePicture(first, person.capture(), 'the view moved without input')
         self.assertEqual(self.browser.exceptions(), [])
 
@@ -216,7 +230,7 @@ class MouseLook(PageTest):
         person = self.walk_view()
         before = person.capture()
         person.move_mouse(240, 60, 12)
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         turned = person.capture()
         self.assertNotEqual(before, turned, 'the mouse did not turn the view')
         width, height, expected = linux_picture(still_lights_script + '10 mouse 240 60\n', 14)
@@ -232,12 +246,12 @@ class MouseLook(PageTest):
         person = self.walk_view()
         before = person.capture()
         person.key_event('rawKeyDown', 'W')
-        time.sleep(1)
+        person.frames_pass()
         person.key_event('keyUp', 'W')
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         walked = person.capture()
         self.assertNotEqual(before, walked, 'W did not move the view')
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         self.assertSamePicture(walked, person.capture(), 'the view went on moving after W was let go')
         self.assertEqual(self.browser.exceptions(), [])
 
@@ -288,16 +302,17 @@ class HiddenPage(PageTest):
         person.key_event('rawKeyDown', 'F12')
         self.assertEqual(self.wait_for_screenshots(1)[:1], ['screen000.bmp'])
         person.key_event('keyUp', 'F12')
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         shown = self.screenshots()
         person.set_window_state('minimized')
         person.wait_until("document.visibilityState === 'hidden'", 10, 'the page hidden')
         person.key_event('rawKeyDown', 'F12')
-        time.sleep(frames_pass_seconds)
+        # A hidden page runs no animation frames to count: a time in which a shown one runs many.
+        time.sleep(hidden_seconds)
         person.key_event('keyUp', 'F12')
         person.set_window_state('normal')
         person.wait_until("document.visibilityState === 'visible'", 10, 'the page shown')
-        time.sleep(frames_pass_seconds)
+        person.frames_pass()
         self.assertEqual(self.screenshots(), shown, 'frames ran while the page was hidden')
         # Shown again, it runs frames: F12 held writes one a frame, as many as frames pass
         # before the key is let go.
@@ -321,7 +336,10 @@ class FullScreen(PageTest):
     def still_start_view(self, person):
         person.press_for_frames('F1')
         person.press_for_frames('O')
-        time.sleep(frames_pass_seconds)
+        # R puts the camera back at the start: the answering click's motion may reach the program
+        # after F1 put the cursor home, and turn the view.
+        person.press_for_frames('R')
+        person.frames_pass()
         return linux_picture(still_lights_script, 6)
 
     def assertWholeFrameOnScreen(self, person, frame):
