@@ -11,6 +11,7 @@
 #include "device.h"
 #include "memory_use.h"
 #include "surface.h"
+#include "win32_hooks.h"
 
 namespace {
 
@@ -187,7 +188,9 @@ HRESULT Device::GetFrontBuffer(IDirect3DSurface8* destination) {
   // the window's place on the desktop, with black around it.
   int left = 0, top = 0, width = static_cast<int>(targets.width), height = static_cast<int>(targets.height);
   if (presentation.Windowed) {
-    SDL_GetWindowPosition(window, &left, &top);
+    const POINT origin = win32ClientOrigin(window);
+    left = origin.x;
+    top = origin.y;
     SDL_GL_GetDrawableSize(window, &width, &height);
   }
   std::fill(surface->pixels.begin(), surface->pixels.end(), BYTE{0});

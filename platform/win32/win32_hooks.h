@@ -19,8 +19,13 @@ BOOL win32SetFullscreen(HWND window, BOOL on, int modeWidth, int modeHeight);
 
 // The desktop's size in pixels, false when SDL knows no display mode. Without a display it is
 // 1280 x 1024 (the Windows build's test display), not SDL's 1024 x 768, which cuts off a
-// 1024 x 768 window placed at (20, 30).
+// 1024 x 768 window placed at (20, 30). The page has no desktop beyond its canvas: there it is
+// the canvas's size.
 bool win32DesktopSize(int& width, int& height);
+// The top-left corner of the window's client area on that desktop: where SDL has the window,
+// or in the page the canvas's corner, wherever the program asks to place it. Window
+// rectangles, the cursor and the front-buffer copy all stand on it.
+POINT win32ClientOrigin(SDL_Window* window);
 
 // On: MessageBoxA answers with the default button at once (it still writes to stderr).
 // Message boxes never block when there is no display (SDL_VIDEODRIVER offscreen or dummy).

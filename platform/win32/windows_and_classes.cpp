@@ -96,12 +96,17 @@ void showSdlWindow(WindowRecord& window, bool show) {
         SDL_HideWindow(window.sdlWindow);
 }
 
-// Moves the client area's top-left corner and keeps its size.
-void moveClientTo(WindowRecord& window, int left, int top) {
-    window.client = {left, top, left + width(window.client), top + height(window.client)};
+// The rectangle with its top-left corner moved there, its size kept.
+RECT movedTo(const RECT& rectangle, POINT corner) {
+    return {corner.x, corner.y, corner.x + width(rectangle), corner.y + height(rectangle)};
 }
 
-// Moves and sizes the SDL window to the client area, then reports a new size.
+void moveClientTo(WindowRecord& window, int left, int top) {
+    window.client = movedTo(window.client, {left, top});
+}
+
+// Moves and sizes the SDL window to the client area, then reports a new size. The client area
+// stands where the host then has it, which in the page is not where it was asked to go.
 void placeClient(HWND handle, RECT client) {
     WindowRecord* window = findWindow(handle);
     if (!window) return;
@@ -109,6 +114,7 @@ void placeClient(HWND handle, RECT client) {
         SDL_SetWindowPosition(window->sdlWindow, client.left, client.top);
         SDL_SetWindowSize(window->sdlWindow, width(client) > 0 ? width(client) : 1,
                           height(client) > 0 ? height(client) : 1);
+        client = movedTo(client, win32ClientOrigin(window->sdlWindow));
     }
     moveClientTo(*window, client.left, client.top);
     recordClientSize(handle, width(client), height(client));
@@ -201,6 +207,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     hostWatchWindow(sdlWindow);
     if (windowClass->smallIcon == programIcon || windowClass->icon == programIcon)
         setProgramIcon(sdlWindow);
+    client = movedTo(client, win32ClientOrigin(sdlWindow));
 
     WindowRecord record = {nullptr, sdlWindow, windowClass->atom, windowClass->procedure,
                            style,   dwExStyle, client,           client,
@@ -390,15 +397,6 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
     // The module has no cursor resources of its own; SDL's default cursor is the arrow.
     if (hInstance || !IS_INTRESOURCE(lpCursorName)) return nullptr;
     return LOWORD(lpCursorName) == stockArrowId ? arrowCursor : nullptr;
-}
-
-bool win32DesktopSize(int& width, int& height) {
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
-    const bool headless = withoutDisplay();
-    width = headless ? 1280 : desktop.w;
-    height = headless ? 1024 : desktop.h;
-    return true;
 }
 
 SDL_Window* win32SdlWindow(HWND window) {

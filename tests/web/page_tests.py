@@ -3,6 +3,7 @@ against the Linux build's on the same (OpenGL ES 3.0) path, the page's message b
 data and a browser without WebGL 2.
 Environment: TARNWICK_PAGE (the built page folder), TARNWICK_LINUX_PROGRAM (the Linux
 program); scripts/test-web.sh sets both."""
+import base64
 import os
 import shutil
 import subprocess
@@ -14,7 +15,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import FRAME_TIMING, Browser, PageError, PageServer, decode_pictures, waits_between  # noqa: E402
-from pictures import difference, read_bmp  # noqa: E402
+from pictures import difference, read_bmp, read_png  # noqa: E402
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 page = os.environ.get('TARNWICK_PAGE', os.path.join(root, 'build-web', 'program', 'page'))
@@ -233,14 +234,16 @@ class DrivenByKeys(PageTest):
         self.wait_for_presents(session, self.presents(session) + frames)
         self.key(session, name, False)
 
-    def take_screenshot(self, session, folder):
-        """Holds F12 until a screenshot is downloaded into folder; its first new file's bytes."""
+    def take_screenshot(self, session, folder, while_held=lambda: None):
+        """Holds F12 until a screenshot is downloaded into folder, then calls while_held; the
+        first new file's name and bytes."""
         before = set(os.listdir(folder))
         self.key(session, 'F12', True)
         try:
             for _ in range(1200):
                 new = sorted(n for n in set(os.listdir(folder)) - before if not n.endswith('.crdownload'))
                 if new:
+                    while_held()
                     with open(os.path.join(folder, new[0]), 'rb') as f:
                         return new[0], f.read()
                 time.sleep(0.1)
@@ -248,15 +251,37 @@ class DrivenByKeys(PageTest):
         finally:
             self.key(session, 'F12', False)
 
-    def test_f12_downloads_the_picture_and_lets_its_blob_go(self):
+    def canvas_picture(self, session):
+        """What the canvas shows, as the browser composites it, without the page's hint over it."""
+        x, y, width, height = self.browser.evaluate(session, """(() => {
+            document.getElementById('hint')?.style.setProperty('visibility', 'hidden');
+            const r = document.getElementById('canvas').getBoundingClientRect();
+            return [r.x, r.y, r.width, r.height]; })()""")
+        shot = self.browser.command('Page.captureScreenshot', session, format='png',
+                                    clip=dict(x=x, y=y, width=width, height=height, scale=1))
+        return read_png(base64.b64decode(shot['data']))
+
+    def test_f12_downloads_the_canvas_frame_and_lets_its_blob_go(self):
         with tempfile.TemporaryDirectory() as folder:
             self.browser.command('Browser.setDownloadBehavior', behavior='allow', downloadPath=folder)
-            session = self.open(FRAME_TIMING + blob_record, frame_time='0.02', seed='7')
+            # Lights stand still at a millionth of a second a frame, so the frames F12 ends (before
+            # the menu) are alike.
+            session = self.open(FRAME_TIMING + blob_record, frame_time='0.000001', seed='7')
             self.wait_for_presents(session, 10)
-            name, picture = self.take_screenshot(session, folder)
+            shown = []
+            name, picture = self.take_screenshot(session, folder, lambda: shown.append(self.canvas_picture(session)))
             self.assertEqual(name, 'screen000.bmp')
-            # A picture with the lit room in it.
-            self.assertGreater(max(read_bmp(picture)[2]), 200)
+            # The page has no desktop beyond its canvas: the picture is the canvas's frame.
+            canvas_size = self.browser.evaluate(session, "(() => { const c = document.getElementById('canvas'); "
+                                                         "return [c.width, c.height]; })()")
+            width, height, rgb = read_bmp(picture)
+            self.assertEqual([width, height], canvas_size)
+            self.assertEqual(shown[0][:2], (width, height))
+            largest, mean, share = difference(shown[0][2], rgb)
+            print('F12 against the canvas: max %d, mean %.3f, beyond 8/255 %.4f %%' % (largest, mean, share * 100))
+            # A later frame than the file's, by a millionth of a second: a light's edge may move
+            # by a pixel, and the browser's compositing moves some channels by 1.
+            self.assertLessEqual(share, 0.0001)
             for _ in range(300):
                 alive = self.browser.evaluate(session, '''Promise.all(tarnwickBlobs.map((url) =>
                     fetch(url).then(() => url, () => null))).then((urls) => urls.filter((u) => u))''', True)

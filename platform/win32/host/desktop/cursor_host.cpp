@@ -1,5 +1,6 @@
 // The desktop's pointer: SDL's global mouse position, warped where the program puts it.
 #include "cursor_host.h"
+#include "win32_hooks.h"
 #include "window_registry.h"
 
 POINT hostCursorPosition(POINT) {
@@ -13,7 +14,8 @@ BOOL hostSetCursorPosition(int x, int y) {
     // Some drivers can only warp inside a window: use the one with the input.
     const WindowRecord* window = findWindow(inputWindow());
     if (!window || !window->sdlWindow) return FALSE;
-    SDL_WarpMouseInWindow(window->sdlWindow, x - window->client.left, y - window->client.top);
+    const POINT origin = win32ClientOrigin(window->sdlWindow);
+    SDL_WarpMouseInWindow(window->sdlWindow, x - origin.x, y - origin.y);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // canvas holds it (pointer lock) and the cursor moves by the mouse's motion from wherever the
 // program put it; shown, it is the mouse's place over the canvas.
 #include "cursor_host.h"
+#include "win32_hooks.h"
 #include "window_registry.h"
 
 POINT hostCursorPosition(POINT last) {
@@ -13,9 +14,10 @@ POINT hostCursorPosition(POINT last) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     const WindowRecord* window = findWindow(inputWindow());
-    if (window) {
-        x += window->client.left;
-        y += window->client.top;
+    if (window && window->sdlWindow) {
+        const POINT origin = win32ClientOrigin(window->sdlWindow);
+        x += origin.x;
+        y += origin.y;
     }
     return {x, y};
 }
