@@ -336,9 +336,6 @@ class FullScreen(PageTest):
     def still_start_view(self, person):
         person.press_for_frames('F1')
         person.press_for_frames('O')
-        # R puts the camera back at the start: the answering click's motion may reach the program
-        # after F1 put the cursor home, and turn the view.
-        person.press_for_frames('R')
         person.frames_pass()
         return linux_picture(still_lights_script, 6)
 

@@ -5,6 +5,8 @@
 #include "win32_hooks.h"
 #include "window_registry.h"
 
+#include <emscripten.h>
+
 POINT hostCursorPosition(POINT last) {
     if (SDL_GetRelativeMouseMode()) {
         int dx = 0, dy = 0;
@@ -28,7 +30,29 @@ BOOL hostSetCursorPosition(int, int) {
     return TRUE;
 }
 
+namespace {
+
+// Under the lock the browser may count its first motion from the screen's corner instead of
+// from where the pointer stands (measured in full screen: a motion of minus the pointer's screen
+// place, with no hand on the mouse). That is no motion since the program put the cursor home,
+// so SDL never hears of it.
+EM_JS(void, ignoreMotionFromTheScreensCorner, (), {
+    window.addEventListener('mousemove', (event) => {
+        if (document.pointerLockElement && (event.movementX || event.movementY) &&
+            event.movementX === -event.screenX && event.movementY === -event.screenY)
+            event.stopImmediatePropagation();
+    }, true);
+});
+
+bool cornerMotionIgnored = false;
+
+}  // namespace
+
 void hostShowCursor(bool shown) {
+    if (!cornerMotionIgnored) {
+        ignoreMotionFromTheScreensCorner();
+        cornerMotionIgnored = true;
+    }
     // SDL asks the browser for pointer lock at the next click on the canvas when it cannot now.
     SDL_SetRelativeMouseMode(shown ? SDL_FALSE : SDL_TRUE);
 }
