@@ -252,13 +252,15 @@ class DrivenByKeys(PageTest):
             self.key(session, 'F12', False)
 
     def canvas_picture(self, session):
-        """What the canvas shows, as the browser composites it, without the page's hint over it."""
-        x, y, width, height = self.browser.evaluate(session, """(() => {
+        """What the canvas shows, as the browser composites it, without the page's hint over it, in
+        the canvas's own pixels."""
+        x, y, width, height, scale = self.browser.evaluate(session, """(() => {
             document.getElementById('hint')?.style.setProperty('visibility', 'hidden');
-            const r = document.getElementById('canvas').getBoundingClientRect();
-            return [r.x, r.y, r.width, r.height]; })()""")
+            const canvas = document.getElementById('canvas');
+            const r = canvas.getBoundingClientRect();
+            return [r.x, r.y, r.width, r.height, canvas.width / r.width]; })()""")
         shot = self.browser.command('Page.captureScreenshot', session, format='png',
-                                    clip=dict(x=x, y=y, width=width, height=height, scale=1))
+                                    clip=dict(x=x, y=y, width=width, height=height, scale=scale))
         return read_png(base64.b64decode(shot['data']))
 
     def test_f12_downloads_the_canvas_frame_and_lets_its_blob_go(self):
