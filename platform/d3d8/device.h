@@ -169,7 +169,6 @@ class Device final : public IDirect3DDevice8 {
   void* context = nullptr;
   GlCapabilities glCapabilities;
   D3DCAPS8 deviceCaps = {};
-  GlslTarget glslTarget;
   ULONG references = 1;
   unsigned children = 0;
   bool inScene = false;

@@ -174,7 +174,6 @@ HRESULT Device::initialise() {
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   glCapabilities = readGlCapabilities(hiddenClipControl);
   if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
-  glslTarget = glCapabilities.glslTarget();
   if (debug && glCapabilities.debugOutput) reportGlMessages();
   if (debug && !glCapabilities.debugOutput)
     std::fprintf(stderr, "d3d8: TARNWICK_GL_DEBUG: the GL driver offers no debug output\n");

@@ -238,7 +238,7 @@ GLuint Device::pixelStage(const char* call, const TextureKind kinds[StageCount])
     PixelShaderTranslation translation;
     std::string error;
     GLuint shader = 0;
-    if (!translatePixelShader(record.tokens, kinds, translation, error, glslTarget))
+    if (!translatePixelShader(record.tokens, kinds, translation, error, glCapabilities.glslTarget()))
       failCall(call, D3DERR_INVALIDCALL, error.c_str());
     else if (!(shader = programs.shader(GL_FRAGMENT_SHADER, translation.glsl, log)))
       failCall(call, D3DERR_INVALIDCALL, log.c_str());

@@ -67,7 +67,7 @@ HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* functi
   auto record = std::make_unique<VertexShaderRecord>();
   std::string error;
   if (!translateVertexShader(declaration, function, static_cast<int>(deviceCaps.MaxVertexShaderConst),
-                             record->translation, error, glslTarget))
+                             record->translation, error, glCapabilities.glslTarget()))
     return failCall("CreateVertexShader", D3DERR_INVALIDCALL, error.c_str());
   for (const VertexAttributeBinding& binding : record->translation.attributes)
     if (binding.stream >= deviceCaps.MaxStreams)
@@ -126,7 +126,7 @@ HRESULT Device::CreatePixelShader(const DWORD* function, DWORD* handle) {
   TextureKind kinds[shaderTextureStageCount];
   for (TextureKind& kind : kinds) kind = TextureKind::Texture2D;
   std::string error;
-  if (!translatePixelShader(function, kinds, record->translation, error, glslTarget))
+  if (!translatePixelShader(function, kinds, record->translation, error, glCapabilities.glslTarget()))
     return failCall("CreatePixelShader", D3DERR_INVALIDCALL, error.c_str());
   makeCurrent();
   std::string log;

@@ -32,7 +32,7 @@ void applyDepthBias(float units, const GlCapabilities& gl) {
 }  // namespace
 
 void GlStateCache::initialise(const GlCapabilities& capabilities) {
-  gl = capabilities;
+  gl = &capabilities;
   // A page's canvas hands a new context the state its last one was left in, so every value the
   // cache believes is set here rather than taken for GL's default.
   glUseProgram(program);
@@ -42,7 +42,7 @@ void GlStateCache::initialise(const GlCapabilities& capabilities) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
   glGenSamplers(CachedTextureUnits, samplers);
   for (int unit = 0; unit < CachedTextureUnits; ++unit) {
-    applySamplerParameters(samplers[unit], samplerParameters[unit], gl);
+    applySamplerParameters(samplers[unit], samplerParameters[unit], *gl);
     glBindSampler(unit, samplers[unit]);
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, bound2D[unit]);
@@ -57,8 +57,8 @@ void GlStateCache::initialise(const GlCapabilities& capabilities) {
   glDepthMask(depth.write ? GL_TRUE : GL_FALSE);
   (faces.cull ? glEnable : glDisable)(GL_CULL_FACE);
   glCullFace(faces.cullFace);
-  if (gl.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, faces.polygonMode);
-  applyDepthBias(faces.depthBiasUnits, gl);
+  if (gl->polygonMode) glPolygonMode(GL_FRONT_AND_BACK, faces.polygonMode);
+  applyDepthBias(faces.depthBiasUnits, *gl);
   applyColorMask(colorMask);
   (dither ? glEnable : glDisable)(GL_DITHER);
   (scissorEnabled ? glEnable : glDisable)(GL_SCISSOR_TEST);
@@ -68,7 +68,7 @@ void GlStateCache::initialise(const GlCapabilities& capabilities) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // Clip space as the platform has it: z from 0 to 1 (without clip control the vertex stage
   // maps z itself, see vertexPlacement).
-  if (gl.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  if (gl->clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   // The vertex stage turns y over (the targets hold their top row first), which turns every
   // winding GL sees: the faces counter-clockwise in clip space are clockwise for GL.
   glFrontFace(GL_CW);
@@ -127,7 +127,7 @@ void GlStateCache::bindTexture(int unit, GLenum target, GLuint texture) {
 void GlStateCache::setSampler(int unit, const SamplerParameters& parameters) {
   if (samplerParameters[unit] == parameters) return;
   samplerParameters[unit] = parameters;
-  applySamplerParameters(samplers[unit], parameters, gl);
+  applySamplerParameters(samplers[unit], parameters, *gl);
 }
 
 void GlStateCache::setBlend(const BlendSetting& wanted) {
@@ -152,8 +152,8 @@ void GlStateCache::setFaces(const FaceSetting& wanted) {
   if (wanted.cull != faces.cull) (wanted.cull ? glEnable : glDisable)(GL_CULL_FACE);
   if (wanted.cullFace != faces.cullFace) glCullFace(wanted.cullFace);
   // Without polygon modes the device draws lines itself, and only filled polygons take a bias.
-  if (gl.polygonMode && wanted.polygonMode != faces.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
-  if (wanted.depthBiasUnits != faces.depthBiasUnits) applyDepthBias(wanted.depthBiasUnits, gl);
+  if (gl->polygonMode && wanted.polygonMode != faces.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, wanted.polygonMode);
+  if (wanted.depthBiasUnits != faces.depthBiasUnits) applyDepthBias(wanted.depthBiasUnits, *gl);
   faces = wanted;
 }
 
@@ -193,7 +193,7 @@ void GlStateCache::setViewport(GLint x, GLint y, GLsizei width, GLsizei height, 
   depthRange[0] = minZ;
   depthRange[1] = maxZ;
   glViewport(x, y, width, height);
-  if (gl.floatDepthCalls)
+  if (gl->floatDepthCalls)
     glDepthRangef(minZ, maxZ);
   else
     glDepthRange(minZ, maxZ);

@@ -49,7 +49,8 @@ struct FaceSetting {
 
 class GlStateCache {
  public:
-  // Makes GL match what the cache believes after context creation.
+  // Makes GL match what the cache believes after context creation. The cache reads the
+  // device's record from then on, so the record outlives it.
   void initialise(const GlCapabilities& capabilities);
 
   void useProgram(GLuint program);
@@ -97,5 +98,5 @@ class GlStateCache {
   GLint viewport[4] = {-1, -1, -1, -1};
   GLfloat depthRange[2] = {-1, -1};
   unsigned enabledAttributes = 0;
-  GlCapabilities gl;
+  const GlCapabilities* gl = nullptr;
 };
