@@ -34,44 +34,20 @@ const char* requestGlContext(std::string& error) {
 
 namespace {
 
-GLuint compiledStage(GLenum kind, const std::string& source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint compiled = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled) return shader;
-  error = glInfoLog(shader, false);
-  glDeleteShader(shader);
-  return 0;
-}
-
 // The probe's program, or 0 with the compiler's or linker's log.
 GLuint probeProgram(const std::string& header, std::string& error) {
-  const GLuint vertex = compiledStage(GL_VERTEX_SHADER, header +
-                                                           "layout(location = 0) in vec2 corner;\n"
-                                                           "void main() { gl_Position = vec4(corner, 0.0, 1.0); }\n",
+  const GLuint vertex = compileShader(GL_VERTEX_SHADER,
+                                      header +
+                                          "layout(location = 0) in vec2 corner;\n"
+                                          "void main() { gl_Position = vec4(corner, 0.0, 1.0); }\n",
                                       error);
-  const GLuint fragment = vertex ? compiledStage(GL_FRAGMENT_SHADER, header +
-                                                                        "out vec4 color;\n"
-                                                                        "void main() { color = vec4(1.0); }\n",
+  const GLuint fragment = vertex ? compileShader(GL_FRAGMENT_SHADER,
+                                                 header +
+                                                     "out vec4 color;\n"
+                                                     "void main() { color = vec4(1.0); }\n",
                                                  error)
                                  : 0;
-  GLuint program = 0;
-  if (fragment) {
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      error = glInfoLog(program, true);
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
+  const GLuint program = fragment ? linkProgram(vertex, fragment, error) : 0;
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   return program;

@@ -34,6 +34,31 @@ std::string glInfoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
+GLuint compileShader(GLenum type, const std::string& source, std::string& log) {
+  const GLuint name = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(name, 1, &text, nullptr);
+  glCompileShader(name);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(name, GL_COMPILE_STATUS, &compiled);
+  if (compiled) return name;
+  log = glInfoLog(name, false);
+  glDeleteShader(name);
+  return 0;
+}
+
+GLuint linkProgram(GLuint vertexShader, GLuint fragmentShader, std::string& log) {
+  const GLuint name = glCreateProgram();
+  glAttachShader(name, vertexShader);
+  glAttachShader(name, fragmentShader);
+  glLinkProgram(name);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(name, GL_LINK_STATUS, &linked);
+  if (linked) return name;
+  log = glInfoLog(name, true);
+  glDeleteProgram(name);
+  return 0;
+}
 
 GLuint ProgramCache::shader(GLenum type, const std::string& source, std::string& log) {
   const std::string key = (type == GL_VERTEX_SHADER ? "v" : "f") + source;
@@ -41,18 +66,8 @@ GLuint ProgramCache::shader(GLenum type, const std::string& source, std::string&
   if (found != shaders.end()) return found->second;
   dumpGlsl(type == GL_VERTEX_SHADER ? "vertex shader" : "fragment shader", source.c_str());
   ++compiledShaders;
-  GLuint name = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(name, 1, &text, nullptr);
-  glCompileShader(name);
-  GLint compiled = GL_FALSE;
-  glGetShaderiv(name, GL_COMPILE_STATUS, &compiled);
-  if (!compiled) {
-    log = glInfoLog(name, false);
-    glDeleteShader(name);
-    return 0;
-  }
-  shaders.emplace(key, name);
+  const GLuint name = compileShader(type, source, log);
+  if (name) shaders.emplace(key, name);
   return name;
 }
 
@@ -61,17 +76,8 @@ LinkedProgram* ProgramCache::program(GLuint vertexShader, GLuint fragmentShader,
   const auto key = std::make_pair(vertexShader, fragmentShader);
   auto found = programs.find(key);
   if (found != programs.end()) return &found->second;
-  GLuint name = glCreateProgram();
-  glAttachShader(name, vertexShader);
-  glAttachShader(name, fragmentShader);
-  glLinkProgram(name);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(name, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    log = glInfoLog(name, true);
-    glDeleteProgram(name);
-    return nullptr;
-  }
+  const GLuint name = linkProgram(vertexShader, fragmentShader, log);
+  if (!name) return nullptr;
   LinkedProgram record;
   record.program = name;
   record.fragmentShader = fragmentShader;

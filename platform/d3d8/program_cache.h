@@ -11,6 +11,10 @@
 
 // A shader's compiler log or a program's linker log.
 std::string glInfoLog(GLuint object, bool isProgram);
+// A new shader compiled from the text; 0 with the compiler's log when it does not compile.
+GLuint compileShader(GLenum type, const std::string& source, std::string& log);
+// A new program of the two shaders; 0 with the linker's log when they do not link.
+GLuint linkProgram(GLuint vertexShader, GLuint fragmentShader, std::string& log);
 
 struct LinkedProgram {
   GLuint program = 0;
