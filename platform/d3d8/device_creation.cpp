@@ -172,7 +172,7 @@ HRESULT Device::initialise() {
   makeCurrent();
   reportDriver(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  glCapabilities = readGlCapabilities(hiddenClipControl);
+  glCapabilities = readGlCapabilities({.hideClipControl = hiddenClipControl});
   if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
   if (debug && glCapabilities.debugOutput) reportGlMessages();
   if (debug && !glCapabilities.debugOutput)
@@ -203,7 +203,8 @@ HRESULT Device::createRenderTargets() {
   targets.height = presentation.BackBufferHeight;
   targets.format = presentation.BackBufferFormat;
   const ColorTargetFormat* color = findColorTarget(targets.format);
-  const GLenum colorFormat = glCapabilities.es ? color->esInternalFormat : color->internalFormat;
+  const bool desktopFormats = glCapabilities.desktopRenderTargetFormats;
+  const GLenum colorFormat = desktopFormats ? color->internalFormat : color->esInternalFormat;
   if (!multisampleTypeSupported(glCapabilities, presentation.MultiSampleType))
     return refuse(D3DERR_NOTAVAILABLE, "multisample type not supported");
   const GLsizei samples = static_cast<GLsizei>(presentation.MultiSampleType);
@@ -220,7 +221,7 @@ HRESULT Device::createRenderTargets() {
     glGenRenderbuffers(1, &targets.backDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, targets.backDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples,
-                                     glCapabilities.es ? depth->esInternalFormat : depth->internalFormat, width, height);
+                                     desktopFormats ? depth->internalFormat : depth->esInternalFormat, width, height);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, depth->attachment, GL_RENDERBUFFER, targets.backDepth);
     targets.hasDepth = true;
   }

@@ -36,7 +36,7 @@ const ProbedDevice* probedDevice() {
     SDL_GLContext context = requestGlContext(error) ? SDL_GL_CreateContext(window) : nullptr;
     if (!error.empty()) SDL_SetError("%s", error.c_str());
     if (context) {
-      probe.gl = readGlCapabilities(false);
+      probe.gl = readGlCapabilities();
       readDeviceCaps(probe.gl, probe.caps);
       probed = true;
       SDL_GL_DeleteContext(context);

@@ -99,31 +99,33 @@ std::optional<bool> keepsLowEdgesThroughCentres(const std::string& header, std::
   return true;
 }
 
-GlCapabilities readGlCapabilities(bool hideClipControl) {
+GlCapabilities readGlCapabilities(const GlCapabilityOverrides& overrides) {
   GlCapabilities capabilities;
-  capabilities.version = epoxy_gl_version();
-  const bool es = !epoxy_is_desktop_gl();
-  capabilities.es = es;
-  capabilities.clipControl = !es && !hideClipControl &&
-                             (capabilities.version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
-  capabilities.anisotropicFiltering = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  const bool desktop = epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  const auto has = [](const char* extension) { return epoxy_has_gl_extension(extension); };
+  capabilities.version = version;
+  capabilities.es = !desktop;
+  capabilities.clipControl =
+      !overrides.hideClipControl && desktop && (version >= 45 || has("GL_ARB_clip_control"));
+  capabilities.anisotropicFiltering =
+      has("GL_EXT_texture_filter_anisotropic") || has("GL_ARB_texture_filter_anisotropic");
   if (capabilities.anisotropicFiltering)
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &capabilities.maxAnisotropy);
   glGetIntegerv(GL_MAX_SAMPLES, &capabilities.maxSamples);
   glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &capabilities.maxVertexAttributes);
-  capabilities.polygonMode = !es;
-  capabilities.desktopTextureFormats = !es;
-  capabilities.bgraVertexColours = !es;
-  capabilities.samplerLodBias = !es;
-  capabilities.bufferReadBack = !es;
-  capabilities.bgraReadPixels = !es;
-  capabilities.floatDepthCalls = es;
-  // The seamless switch is desktop GL's (3.2 core or its extension); ES versions count apart.
-  const bool seamlessSwitch =
-      !es && (capabilities.version >= 32 || epoxy_has_gl_extension("GL_ARB_seamless_cube_map"));
+  capabilities.polygonMode = desktop;
+  capabilities.desktopTextureFormats = desktop;
+  capabilities.bgraVertexColours = desktop;
+  capabilities.samplerLodBias = desktop;
+  capabilities.bufferReadBack = desktop;
+  capabilities.bgraReadPixels = desktop || has("GL_EXT_read_format_bgra");
+  capabilities.desktopRenderTargetFormats = desktop;
+  capabilities.floatDepthCalls = !desktop;
+  // The seamless switch is desktop GL's (3.2 core or its extension).
+  const bool seamlessSwitch = desktop && (version >= 32 || has("GL_ARB_seamless_cube_map"));
   capabilities.crossFaceCubeFiltering = !seamlessSwitch;
-  capabilities.debugOutput = capabilities.version >= 43 || epoxy_has_gl_extension("GL_KHR_debug");
+  capabilities.debugOutput = (desktop ? version >= 43 : version >= 32) || has("GL_KHR_debug");
   return capabilities;
 }
 

@@ -1,7 +1,8 @@
 // What the device's GL context offers, read once when the device is created. The layer is
 // written for GL 3.3 core; each entry is something a context may have beyond that, or lack,
-// and the code that depends on it asks this record, never the version string. An OpenGL ES
-// 3.0 context (the level of WebGL 2) lacks the entries marked "ES lacks".
+// filled from what the context reports (its API, version and extensions), and the code that
+// depends on it asks this record, never the context. An OpenGL ES 3.0 context, the level of
+// WebGL 2, lacks every entry below that no ES version or ES extension gives.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -12,13 +13,13 @@
 #include "shader_translator.h"
 
 struct GlCapabilities {
-  // The context's version, major * 10 + minor.
+  // The context's version, major * 10 + minor, counted in its API's versions.
   int version = 0;
-  // OpenGL ES 3.0 / WebGL 2 in place of GL 3.3 core: shaders are GLSL ES 3.00 with precisions.
+  // OpenGL ES or WebGL 2 in place of desktop GL: shaders are GLSL ES 3.00 with precisions.
   bool es = false;
   // GL 4.5 or GL_ARB_clip_control: clip-space z runs from 0 to 1 as the platform's does. GL 3.3
-  // core alone clips z from -w to w, so every vertex stage then maps z there itself. ES is never
-  // asked: WebGL 2 has no clip control.
+  // core alone clips z from -w to w, so every vertex stage then maps z there itself. ES has it
+  // only as GL_EXT_clip_control, under another name, which the layer does not call.
   bool clipControl = false;
   // GL_EXT_ or GL_ARB_texture_filter_anisotropic (core only from GL 4.6; ES and WebGL 2 have the
   // EXT one): the anisotropic filter the platform offers as D3DTEXF_ANISOTROPIC, up to
@@ -29,22 +30,30 @@ struct GlCapabilities {
   int maxVertexAttributes = 16;
   // GL_MAX_SAMPLES: the most samples a back buffer can have (softpipe has none).
   int maxSamples = 0;
-  // ES lacks glPolygonMode: a wire frame is drawn as lines of the triangles' edges.
+  // glPolygonMode, desktop GL's in every version and no ES version's: without it a wire frame
+  // is drawn as lines of the triangles' edges.
   bool polygonMode = true;
-  // ES lacks BGRA uploads and the reversed packed 1-5-5-5 / 4-4-4-4 types, WebGL 2 also texture
-  // swizzles: textures are converted on upload to formats both take.
+  // BGRA uploads, the reversed packed 1-5-5-5 / 4-4-4-4 types and texture swizzles, desktop
+  // GL's (no ES version uploads the first two, WebGL 2 has no swizzles): without them textures
+  // are converted on upload to formats every ES takes.
   bool desktopTextureFormats = true;
-  // ES lacks GL_BGRA as a vertex attribute size: D3DCOLOR inputs are read in stored order and
-  // the vertex stage turns them round.
+  // GL_BGRA as a vertex attribute size, desktop GL's from 3.2 and no ES version's: without it
+  // D3DCOLOR inputs are read in stored order and the vertex stage turns them round.
   bool bgraVertexColours = true;
-  // ES lacks a sampler's GL_TEXTURE_LOD_BIAS: the pixel stage biases each lookup instead.
+  // A sampler's GL_TEXTURE_LOD_BIAS, desktop GL's and no ES version's: without it the pixel
+  // stage biases each lookup.
   bool samplerLodBias = true;
   // ES 3.0 lacks glGetBufferSubData (WebGL 2 maps nothing for reading): a vertex buffer keeps
   // its bytes on the processor and its locks never map.
   bool bufferReadBack = true;
-  // ES lacks glReadPixels of GL_BGRA: the layer reads RGBA and swaps.
+  // glReadPixels of GL_BGRA, desktop GL's, or ES's with GL_EXT_read_format_bgra: without it the
+  // layer reads RGBA and swaps.
   bool bgraReadPixels = true;
-  // ES has only glDepthRangef and glClearDepthf, GL 3.3 core only the double forms.
+  // Render targets of GL_RGB5 and GL_DEPTH_COMPONENT32, desktop GL's: no ES version renders
+  // into either, so the nearest formats it has stand in.
+  bool desktopRenderTargetFormats = true;
+  // Only glDepthRangef and glClearDepthf, as in every ES version; GL 3.3 core has only the
+  // double forms.
   bool floatDepthCalls = false;
   // ES filters cube maps across faces and has no switch for it (GL 3.2 core filters within the
   // face unless GL_TEXTURE_CUBE_MAP_SEAMLESS is enabled): cube lookups keep their direction
@@ -60,8 +69,8 @@ struct GlCapabilities {
 
   // How the GLSL the device compiles is written for this context.
   GlslTarget glslTarget() const;
-  // GL 4.3 or GL_KHR_debug: the driver reports errors and warnings through a callback, which
-  // the device installs on request (gl_messages.h).
+  // GL 4.3, ES 3.2 or GL_KHR_debug: the driver reports errors and warnings through a callback,
+  // which the device installs on request (gl_messages.h). WebGL 2 has none.
   bool debugOutput = false;
 };
 
@@ -70,9 +79,15 @@ struct GlCapabilities {
 // value.
 const char* requestGlContext(std::string& error);
 
-// The capabilities of the current context. With hideClipControl the record says it lacks clip
-// control whatever the driver has, so both depth paths run on one driver.
-GlCapabilities readGlCapabilities(bool hideClipControl);
+// What the record says in place of what the context reports, so that one driver runs the paths
+// of another (d3d8_hooks.h).
+struct GlCapabilityOverrides {
+  // The record lacks clip control whatever the driver has.
+  bool hideClipControl = false;
+};
+
+// The capabilities of the current context.
+GlCapabilities readGlCapabilities(const GlCapabilityOverrides& overrides = {});
 
 // Whether the current context gives a pixel whose centre lies on the shared corner of a
 // square's left and bottom edges (GL's window rows, the platform's top rows) to that square, as

@@ -94,7 +94,7 @@ std::vector<LeftState> leftStates(const LeftObjects& objects, const GlCapabiliti
 TEST(LeftContextState, ANewCacheSetsWhatItBelievesBeforeTheEdgeProbeDraws) {
   DeviceFixture fixture;
   ASSERT_TRUE(fixture.ok());
-  const GlCapabilities capabilities = readGlCapabilities(false);
+  const GlCapabilities capabilities = readGlCapabilities();
   const std::string header = glslHeader(capabilities.glslTarget());
   std::string error;
   const std::optional<bool> cleanAnswer = keepsLowEdgesThroughCentres(header, error);

@@ -35,7 +35,7 @@ Context& context() {
   if (!instance.window) return instance;
   instance.context = SDL_GL_CreateContext(instance.window);
   if (!instance.context) return instance;
-  if (glMessagesWanted() && readGlCapabilities(false).debugOutput) reportGlMessages();
+  if (glMessagesWanted() && readGlCapabilities().debugOutput) reportGlMessages();
   glGenFramebuffers(1, &instance.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, instance.framebuffer);
   glGenRenderbuffers(1, &instance.colour);
