@@ -18,6 +18,10 @@ void d3d8RefuseDeviceCreation(DWORD behaviorFlags);
 // in their vertex stages.
 void d3d8HideClipControl(bool hide);
 
+// On: devices created from now on fill their capability record as on the page's WebGL 2
+// context, taking only the paths the page can take, whatever the driver has.
+void d3d8DescribeContextAsWebGl(bool describe);
+
 // With TARNWICK_GL_DEBUG set, every fault the GL driver reports (an error, undefined behaviour,
 // a deprecated or unportable call) is passed to this handler (as "gl: <type> <id>: <the
 // driver's message>", then the functions that led to the call) from inside the offending GL

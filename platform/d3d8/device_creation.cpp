@@ -16,6 +16,7 @@ namespace {
 bool hookDeviceLost = false;
 DWORD refusedBehaviour = 0;
 bool hiddenClipControl = false;
+bool describedWebGl = false;
 
 // ES renders into neither RGB5 nor 32-bit integer depth: the nearest formats it has. Where
 // that stores an alpha the platform's format lacks, the alpha is kept at 1, which is what the
@@ -87,6 +88,7 @@ HRESULT refuseForDriver(const char* missing, const char* detail) {
 void d3d8SetDeviceLost(bool lost) { hookDeviceLost = lost; }
 void d3d8RefuseDeviceCreation(DWORD behaviorFlags) { refusedBehaviour = behaviorFlags; }
 void d3d8HideClipControl(bool hide) { hiddenClipControl = hide; }
+void d3d8DescribeContextAsWebGl(bool describe) { describedWebGl = describe; }
 
 D3DPRESENT_PARAMETERS d3d8PresentationParameters(IDirect3DDevice8* device) {
   auto* ours = dynamic_cast<Device*>(device);
@@ -172,7 +174,7 @@ HRESULT Device::initialise() {
   makeCurrent();
   reportDriver(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  glCapabilities = readGlCapabilities({.hideClipControl = hiddenClipControl});
+  glCapabilities = readGlCapabilities({.hideClipControl = hiddenClipControl, .describeWebGl = describedWebGl});
   if (const char* missing = missingGlRequirement(glCapabilities)) return refuseForDriver(missing, "");
   if (debug && glCapabilities.debugOutput) reportGlMessages();
   if (debug && !glCapabilities.debugOutput)

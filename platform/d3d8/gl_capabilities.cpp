@@ -34,6 +34,11 @@ const char* requestGlContext(std::string& error) {
 
 namespace {
 
+// Of the extensions the record asks for, those a WebGL 2 context can offer.
+bool webGlOffers(const char* extension) {
+  return std::strcmp(extension, "GL_EXT_texture_filter_anisotropic") == 0;
+}
+
 // The probe's program, or 0 with the compiler's or linker's log.
 GLuint probeProgram(const std::string& header, std::string& error) {
   const GLuint vertex = compileShader(GL_VERTEX_SHADER,
@@ -101,9 +106,15 @@ std::optional<bool> keepsLowEdgesThroughCentres(const std::string& header, std::
 
 GlCapabilities readGlCapabilities(const GlCapabilityOverrides& overrides) {
   GlCapabilities capabilities;
-  const bool desktop = epoxy_is_desktop_gl();
-  const int version = epoxy_gl_version();
-  const auto has = [](const char* extension) { return epoxy_has_gl_extension(extension); };
+  const bool described = overrides.describeWebGl;
+  // The page's context gives WebGL's version in its own ("OpenGL ES 3.0 (WebGL 2.0 ...)").
+  const auto* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool webGl = described || (versionText && std::strstr(versionText, "WebGL"));
+  const bool desktop = !described && epoxy_is_desktop_gl();
+  const int version = described ? 30 : epoxy_gl_version();
+  const auto has = [described](const char* extension) {
+    return (!described || webGlOffers(extension)) && epoxy_has_gl_extension(extension);
+  };
   capabilities.version = version;
   capabilities.es = !desktop;
   capabilities.clipControl =
@@ -118,7 +129,8 @@ GlCapabilities readGlCapabilities(const GlCapabilityOverrides& overrides) {
   capabilities.desktopTextureFormats = desktop;
   capabilities.bgraVertexColours = desktop;
   capabilities.samplerLodBias = desktop;
-  capabilities.bufferReadBack = desktop;
+  capabilities.bufferMapping = !webGl;
+  capabilities.bufferSubDataRead = desktop || webGl;
   capabilities.bgraReadPixels = desktop || has("GL_EXT_read_format_bgra");
   capabilities.desktopRenderTargetFormats = desktop;
   capabilities.floatDepthCalls = !desktop;

@@ -1,8 +1,9 @@
 // What the device's GL context offers, read once when the device is created. The layer is
 // written for GL 3.3 core; each entry is something a context may have beyond that, or lack,
-// filled from what the context reports (its API, version and extensions), and the code that
-// depends on it asks this record, never the context. An OpenGL ES 3.0 context, the level of
-// WebGL 2, lacks every entry below that no ES version or ES extension gives.
+// filled from what the context reports (its API, version, extensions, and WebGL's name in its
+// version), and the code that depends on it asks this record, never the context. An OpenGL ES
+// 3.0 context, the level of WebGL 2, lacks every entry below that no ES version or ES extension
+// gives; WebGL 2 lacks those it names too.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -43,9 +44,12 @@ struct GlCapabilities {
   // A sampler's GL_TEXTURE_LOD_BIAS, desktop GL's and no ES version's: without it the pixel
   // stage biases each lookup.
   bool samplerLodBias = true;
-  // ES 3.0 lacks glGetBufferSubData (WebGL 2 maps nothing for reading): a vertex buffer keeps
-  // its bytes on the processor and its locks never map.
-  bool bufferReadBack = true;
+  // glMapBufferRange, GL 3.0's and ES 3.0's; WebGL 2 maps nothing. Without it a vertex buffer
+  // keeps its bytes on the processor and its locks never map.
+  bool bufferMapping = true;
+  // glGetBufferSubData, desktop GL's and WebGL 2's (getBufferSubData); no ES version has it, so
+  // a mapped buffer is read back by mapping it for reading.
+  bool bufferSubDataRead = true;
   // glReadPixels of GL_BGRA, desktop GL's, or ES's with GL_EXT_read_format_bgra: without it the
   // layer reads RGBA and swaps.
   bool bgraReadPixels = true;
@@ -84,6 +88,9 @@ const char* requestGlContext(std::string& error);
 struct GlCapabilityOverrides {
   // The record lacks clip control whatever the driver has.
   bool hideClipControl = false;
+  // The record is the page's: an OpenGL ES 3.0 context under WebGL 2, with none of the
+  // extensions it asks for but those a WebGL 2 context can offer.
+  bool describeWebGl = false;
 };
 
 // The capabilities of the current context.

@@ -1,6 +1,8 @@
 // Vertex buffer locking and upload.
 #include "vertex_buffer.h"
 
+#include <cstring>
+
 #include "call_log.h"
 #include "device.h"
 #include "memory_use.h"
@@ -33,8 +35,8 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
     return failCall("Lock", D3DERR_INVALIDCALL, "range outside the buffer");
   device.makeCurrent();
   device.gl().bindArrayBuffer(buffer);
-  // A mapped write leaves the processor's copy stale; without read-back every lock writes the copy.
-  const bool maps = device.capabilities().bufferReadBack;
+  // A mapped write leaves the processor's copy stale until a lock that keeps the contents.
+  const bool maps = device.capabilities().bufferMapping;
   if (maps && (flags & D3DLOCK_DISCARD) && !(flags & D3DLOCK_READONLY)) {
     // Invalidating the whole buffer lets draws still queued keep the old storage.
     void* storage = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(length),
@@ -58,7 +60,7 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
     }
   }
   if (bytesStale) {
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(length), bytes.data());
+    if (!fetchBytes()) return failCall("Lock", D3DERR_INVALIDCALL, "the GL driver cannot read the buffer back");
     bytesStale = false;
   }
   locked = true;
@@ -67,6 +69,19 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   lockFlags = flags;
   *data = bytes.data() + offset;
   return D3D_OK;
+}
+
+bool VertexBuffer::fetchBytes() {
+  const auto length = static_cast<GLsizeiptr>(bytes.size());
+  if (device.capabilities().bufferSubDataRead) {
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, length, bytes.data());
+    return true;
+  }
+  const void* stored = glMapBufferRange(GL_ARRAY_BUFFER, 0, length, GL_MAP_READ_BIT);
+  if (!stored) return false;
+  std::memcpy(bytes.data(), stored, bytes.size());
+  // False: the storage was lost while mapped, so what was read is undefined.
+  return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
 }
 
 HRESULT VertexBuffer::Unlock() {

@@ -1,8 +1,8 @@
 // A vertex buffer: one GL buffer with a copy of its bytes in memory, handed over when a lock
-// ends. A discarding lock writes straight into fresh GL storage instead, so rewriting a buffer
-// every frame costs no second copy, and a lock that promises not to overwrite writes into the
-// GL storage in place; the memory copy is fetched back only when a later lock keeps the
-// contents.
+// ends. Where the context maps buffers, a discarding lock writes straight into fresh GL storage
+// instead, so rewriting a buffer every frame costs no second copy, and a lock that promises not
+// to overwrite writes into the GL storage in place; the memory copy is fetched back only when a
+// later lock keeps the contents.
 #pragma once
 
 #include <d3d8.h>
@@ -25,6 +25,9 @@ class VertexBuffer final : public DeviceChild<IDirect3DVertexBuffer8> {
   GLuint name() const { return buffer; }
 
  private:
+  // Copies GL's contents into `bytes` (the buffer bound); false when GL cannot give them.
+  bool fetchBytes();
+
   std::vector<BYTE> bytes;
   DWORD usage;
   DWORD fvf;

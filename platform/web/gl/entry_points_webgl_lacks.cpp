@@ -1,6 +1,7 @@
 // GL entry points that WebGL 2 lacks: desktop GL's, and buffer mapping (ES 3.0 has it, WebGL 2
-// not). The two with an ES form take it; the others stop the page with their name, since
-// drawing on without them would draw something else.
+// not). The capability record keeps the layer off each of them on the page, as a device test
+// shows natively with a record of WebGL's; one reached anyway stops the page with its name,
+// since drawing on without it would draw something else.
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -21,11 +22,9 @@ void glClipControl(GLenum, GLenum) { missing("glClipControl"); }
 
 void glDebugMessageCallback(GLDEBUGPROC, const void*) { missing("glDebugMessageCallback"); }
 
-void glClearDepth(GLdouble depth) { glClearDepthf(static_cast<GLfloat>(depth)); }
+void glClearDepth(GLdouble) { missing("glClearDepth"); }
 
-void glDepthRange(GLdouble nearValue, GLdouble farValue) {
-    glDepthRangef(static_cast<GLfloat>(nearValue), static_cast<GLfloat>(farValue));
-}
+void glDepthRange(GLdouble, GLdouble) { missing("glDepthRange"); }
 
 void* glMapBufferRange(GLenum, GLintptr, GLsizeiptr, GLbitfield) { missing("glMapBufferRange"); }
 

@@ -2,6 +2,7 @@
 // header our Direct3D 8 layer includes on the desktop. What only desktop GL has is declared as
 // well, so the layer compiles whole; on WebGL 2 its capability record keeps it off those calls,
 // and one that is reached anyway stops the page with its name (entry_points_webgl_lacks.cpp).
+// The record knows WebGL 2 by its version string, which names it.
 // context.cpp answers what the loader would be asked.
 #pragma once
 
