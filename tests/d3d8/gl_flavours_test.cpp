@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "d3d8_hooks.h"
 #include "device_fixture.h"
@@ -50,22 +51,16 @@ class WebGlLackingCalls {
  public:
   WebGlLackingCalls() {
     countedCalls.clear();
-    CountedEntryPoint<&epoxy_glPolygonMode>::install("glPolygonMode");
-    CountedEntryPoint<&epoxy_glClipControl>::install("glClipControl");
-    CountedEntryPoint<&epoxy_glDebugMessageCallback>::install("glDebugMessageCallback");
-    CountedEntryPoint<&epoxy_glClearDepth>::install("glClearDepth");
-    CountedEntryPoint<&epoxy_glDepthRange>::install("glDepthRange");
-    CountedEntryPoint<&epoxy_glMapBufferRange>::install("glMapBufferRange");
-    CountedEntryPoint<&epoxy_glUnmapBuffer>::install("glUnmapBuffer");
+    count<&epoxy_glPolygonMode>("glPolygonMode");
+    count<&epoxy_glClipControl>("glClipControl");
+    count<&epoxy_glDebugMessageCallback>("glDebugMessageCallback");
+    count<&epoxy_glClearDepth>("glClearDepth");
+    count<&epoxy_glDepthRange>("glDepthRange");
+    count<&epoxy_glMapBufferRange>("glMapBufferRange");
+    count<&epoxy_glUnmapBuffer>("glUnmapBuffer");
   }
   ~WebGlLackingCalls() {
-    CountedEntryPoint<&epoxy_glPolygonMode>::remove();
-    CountedEntryPoint<&epoxy_glClipControl>::remove();
-    CountedEntryPoint<&epoxy_glDebugMessageCallback>::remove();
-    CountedEntryPoint<&epoxy_glClearDepth>::remove();
-    CountedEntryPoint<&epoxy_glDepthRange>::remove();
-    CountedEntryPoint<&epoxy_glMapBufferRange>::remove();
-    CountedEntryPoint<&epoxy_glUnmapBuffer>::remove();
+    for (const auto& remove : removals) remove();
   }
   WebGlLackingCalls(const WebGlLackingCalls&) = delete;
   WebGlLackingCalls& operator=(const WebGlLackingCalls&) = delete;
@@ -79,6 +74,15 @@ class WebGlLackingCalls {
     for (const auto& [entryPoint, calls] : countedCalls) text += entryPoint + " " + std::to_string(calls) + "; ";
     return text;
   }
+
+ private:
+  template <auto* Slot>
+  void count(const char* entryPoint) {
+    CountedEntryPoint<Slot>::install(entryPoint);
+    removals.emplace_back(&CountedEntryPoint<Slot>::remove);
+  }
+
+  std::vector<void (*)()> removals;
 };
 
 const ColoredVertex leftHalf[3] = {{0, 0, 0.5f, 0xFFFF0000}, {W / 2, 0, 0.5f, 0xFFFF0000}, {0, H, 0.5f, 0xFFFF0000}};
