@@ -157,6 +157,38 @@ TEST(GlFlavours, VertexBufferLocksMapOnAContextThatMapsBuffers) {
   expectBothHalvesDrawn(streamed.picture);
 }
 
+void* (*drivenMapping)(GLenum, GLintptr, GLsizeiptr, GLbitfield) = nullptr;
+
+void* mappingRefusedForReading(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access) {
+  return access & GL_MAP_READ_BIT ? nullptr : drivenMapping(target, offset, length, access);
+}
+
+// ES reads a mapped buffer back by mapping it; a driver that cannot fails the lock, and a later
+// lock reads the contents again.
+TEST(GlFlavours, ALockThatCannotReadAMappedBufferBackFails) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  if (d3d8GlslHeader(fixture.device).rfind("#version 300 es\n", 0) != 0)
+    GTEST_SKIP() << "desktop GL reads a buffer back without mapping it";
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  ASSERT_EQ(fixture->CreateVertexBuffer(sizeof leftHalf, D3DUSAGE_DYNAMIC, D3DFVF_XYZ | D3DFVF_DIFFUSE,
+                                        D3DPOOL_DEFAULT, &buffer),
+            D3D_OK);
+  BYTE* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+  std::memcpy(data, leftHalf, sizeof leftHalf);
+  buffer->Unlock();
+  drivenMapping = epoxy_glMapBufferRange;
+  epoxy_glMapBufferRange = &mappingRefusedForReading;
+  const HRESULT refused = buffer->Lock(0, 0, &data, D3DLOCK_READONLY);
+  epoxy_glMapBufferRange = drivenMapping;
+  EXPECT_EQ(refused, D3DERR_INVALIDCALL);
+  ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(std::memcmp(data, leftHalf, sizeof leftHalf), 0);
+  buffer->Unlock();
+  buffer->Release();
+}
+
 // Every path with a WebGL form: clears and viewports of depth, a depth bias, a wire frame, the
 // locks, the front buffer's read.
 TEST(GlFlavours, ARecordOfWebGlTakesNoPathWebGlLacks) {
