@@ -204,6 +204,27 @@ TEST(AssembledShaders, AReplacedPixelShaderDrawsWithItsGlslAlone) {
   EXPECT_NEAR(static_cast<int>(translatedPicture[20 * DeviceFixture::width + 30] >> 16 & 0xff), 128, 1);
 }
 
+// A pixel stage that compiles but does not link with the vertex stage fails the draw; the next
+// pair draws.
+TEST(AssembledShaders, APairThatDoesNotLinkFailsItsDraw) {
+  DeviceFixture fixture;
+  ASSERT_TRUE(fixture.ok());
+  const std::vector<DWORD> vertexTokens = assembleShader("vs.1.1\nm4x4 oPos, v0, c0\nmul oD0, v5, c4\n");
+  const std::vector<DWORD> pixelTokens = assembleShader("ps.1.1\nadd r0, v0, c0\n");
+  DWORD vertexShader = 0, translated = 0, unlinked = 0;
+  ASSERT_EQ(fixture->CreateVertexShader(halfRedDeclaration, vertexTokens.data(), &vertexShader, 0), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &translated), D3D_OK);
+  ASSERT_EQ(fixture->CreatePixelShader(pixelTokens.data(), &unlinked), D3D_OK);
+  // The vertex stage's constants under the same name as another type.
+  const std::string clashingUniform = d3d8GlslHeader(fixture.device) +
+      "uniform float vsC;\n"
+      "layout(location = 0) out vec4 fragColor;\n"
+      "void main() { fragColor = vec4(vsC); }\n";
+  ASSERT_TRUE(d3d8ReplacePixelShaderGlsl(fixture.device, unlinked, clashingUniform.c_str()));
+  EXPECT_TRUE(drawQuad(fixture, vertexShader, unlinked).empty());
+  EXPECT_FALSE(drawQuad(fixture, vertexShader, translated).empty());
+}
+
 // The wire frame of a face its culling removes is left out, also where the position reaches
 // the vertex stage's output through a temporary (one numbered above the matrix's constants)
 // and from two inputs (the colour's alpha, 1, is the position's w).
