@@ -15,28 +15,38 @@ std::string glslHeader(const GlslTarget& target) {
 
 const char* glslCubeLookup() {
   // On a tie the first axis is the major one, so the others drop below it and the face is one
-  // the tie allows. The level is GL's: the face coordinates' largest change between pixels in
-  // texels, as a power of two; a normaliser's levels hold nearly the same directions, so a level
-  // a little off the driver's changes little, a tap on the wrong face much. The driver's own
-  // lookup serves the base level (texture() needs uniform control flow, so it always runs).
-  return "vec3 psInsideCubeFace(vec3 direction, float size) {\n"
+  // the tie allows. The level is GL's: the change between pixels of the coordinates on the face
+  // (the direction divided by its major component, differentiated at this pixel on its own face,
+  // as the driver does), its longer length in texels as a power of two. A normaliser's levels
+  // hold nearly the same directions, so a level a little off the driver's changes little, a tap
+  // on the wrong face much. The driver's own lookup serves the base level (texture() needs
+  // uniform control flow, so it always runs).
+  return "vec3 psFaceAxis(vec3 direction) {\n"
          "  vec3 extent = abs(direction);\n"
          "  float major = max(extent.x, max(extent.y, extent.z));\n"
-         "  vec3 bound = vec3((1.0 - 1.0 / size) * major);\n"
-         "  if (extent.x == major) bound.x = major;\n"
-         "  else if (extent.y == major) bound.y = major;\n"
-         "  else bound.z = major;\n"
+         "  if (extent.x == major) return vec3(1.0, 0.0, 0.0);\n"
+         "  if (extent.y == major) return vec3(0.0, 1.0, 0.0);\n"
+         "  return vec3(0.0, 0.0, 1.0);\n"
+         "}\n"
+         "vec3 psInsideCubeFace(vec3 direction, float size) {\n"
+         "  vec3 axis = psFaceAxis(direction);\n"
+         "  float major = dot(abs(direction), axis);\n"
+         "  vec3 bound = mix(vec3((1.0 - 1.0 / size) * major), vec3(major), axis);\n"
          "  return clamp(direction, -bound, bound);\n"
          "}\n"
-         "float psLargest(vec3 v) { return max(v.x, max(v.y, v.z)); }\n"
          "vec4 psCubeLookupAt(samplerCube cube, vec3 direction, float baseSize, float level) {\n"
          "  return textureLod(cube, psInsideCubeFace(direction, max(1.0, floor(baseSize / exp2(level)))), level);\n"
          "}\n"
+         "vec3 psChangeOnFace(vec3 change, vec3 onFace, vec3 axis, float major) {\n"
+         "  return (change - onFace * dot(change, axis)) / major;\n"
+         "}\n"
          "vec4 psCubeLookup(samplerCube cube, vec3 direction, vec3 face, float bias) {\n"
          "  vec4 base = texture(cube, psInsideCubeFace(direction, face.x), bias);\n"
-         "  float major = max(abs(direction.x), max(abs(direction.y), abs(direction.z)));\n"
-         "  vec3 onFace = direction / max(major, 1e-30);\n"
-         "  float texels = 0.5 * face.x * max(psLargest(abs(dFdx(onFace))), psLargest(abs(dFdy(onFace))));\n"
+         "  vec3 axis = psFaceAxis(direction) * sign(direction);\n"
+         "  float major = max(dot(direction, axis), 1e-30);\n"
+         "  vec3 onFace = direction / major;\n"
+         "  float texels = 0.5 * face.x * max(length(psChangeOnFace(dFdx(direction), onFace, axis, major)),\n"
+         "                                    length(psChangeOnFace(dFdy(direction), onFace, axis, major)));\n"
          "  float level = clamp(log2(max(texels, 1e-30)) + bias, 0.0, face.y);\n"
          "  if (face.z == 0.0 || level == 0.0) return base;\n"
          "  if (face.z == 1.0) return psCubeLookupAt(cube, direction, face.x, floor(level + 0.5));\n"
