@@ -142,6 +142,74 @@ TEST_F(PortableLimits, CubeLookupsNearAFaceEdgeReadThatFaceAlone) {
   }
 }
 
+// A cube whose every face at level L is grey 40 L: a linear mip filter then shows the level of
+// detail a lookup takes as 40 times its value.
+IDirect3DCubeTexture8* makeLevelShadedCube(IDirect3DDevice8* device, UINT size) {
+  IDirect3DCubeTexture8* cube = nullptr;
+  if (FAILED(device->CreateCubeTexture(size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube))) return nullptr;
+  for (int face = D3DCUBEMAP_FACE_POSITIVE_X; face <= D3DCUBEMAP_FACE_NEGATIVE_Z; ++face)
+    for (UINT level = 0; level < cube->GetLevelCount(); ++level) {
+      D3DLOCKED_RECT locked;
+      const auto faceType = static_cast<D3DCUBEMAP_FACES>(face);
+      if (FAILED(cube->LockRect(faceType, level, &locked, nullptr, 0))) continue;
+      const UINT grey = 40 * level;
+      const UINT levelSize = size >> level;
+      for (UINT y = 0; y < levelSize; ++y)
+        for (UINT x = 0; x < levelSize; ++x)
+          reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
+              D3DCOLOR_XRGB(grey, grey, grey);
+      cube->UnlockRect(faceType, level);
+    }
+  return cube;
+}
+
+// The level of detail is GL's: the change between pixels of the coordinates on the face each
+// pixel's direction picks. Where a 2 x 2 pixel block straddles the edge of +X and +Y, a
+// difference of the two pixels' coordinates on their two faces would measure far less change.
+TEST_F(PortableLimits, CubeLookupsTakeTheLevelOfTheFaceEachPixelLiesOn) {
+  struct ScreenDirectionVertex {
+    float x, y, z, rhw, dx, dy, dz;
+  };
+  IDirect3DCubeTexture8* cube = makeLevelShadedCube(fixture.device, 64);
+  ASSERT_NE(cube, nullptr);
+  ASSERT_EQ(cube->GetLevelCount(), 7u);
+  fixture->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(fixture->BeginScene(), D3D_OK);
+  fixture->SetTexture(0, cube);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  fixture->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  fixture->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  fixture->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+  fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
+  // The direction (1, y, 0), y growing by 1/8 a pixel: column 32 (y = 0.9375) lies on +X,
+  // column 33 (y = 1.0625) on +Y, and the two share a block.
+  const float y0 = 1.0f - 33.0f / 8.0f;
+  const float y1 = y0 + W / 8.0f;
+  const ScreenDirectionVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 1, y0, 0}, {W - 0.5f, -0.5f, 0.5f, 1, 1, y1, 0},
+                                         {-0.5f, H - 0.5f, 0.5f, 1, 1, y0, 0}, {W - 0.5f, H - 0.5f, 0.5f, 1, 1, y1, 0}};
+  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
+                         D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0)),
+            D3D_OK);
+  fixture->EndScene();
+  const std::vector<uint32_t> picture = fixture.presentAndRead();
+  ASSERT_FALSE(picture.empty());
+  // On +X the face coordinate y / 1 changes by 1/8, 4 of 64 texels: level 2. On +Y, x / y
+  // changes by 1/8 / 1.0625^2, 3.54 texels: level 1.82. Differences across the faces in the
+  // block would give level 1.46 by the vector's length, level 1 by its largest component.
+  struct Expected {
+    int column;
+    int grey;
+  };
+  for (const Expected& expected : {Expected{30, 80}, Expected{31, 80}, Expected{32, 80}, Expected{33, 73}}) {
+    const int grey = static_cast<int>(at(picture, expected.column, 20) & 0xFF);
+    EXPECT_NEAR(grey, expected.grey, 8) << "column " << expected.column;
+  }
+  fixture->SetTexture(0, nullptr);
+  fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+  cube->Release();
+}
+
 // The caps' point size is 1: a point list and point fill light one pixel per vertex on every GL
 // (ES sizes a point by the vertex stage alone).
 TEST_F(PortableLimits, PointsCoverOnePixel) {
