@@ -102,18 +102,18 @@ class ReferencePictures : public ::testing::TestWithParam<ReferenceRun> {};
 // Pixels where some channel differs by more than the rounding level; a size mismatch counts
 // every pixel.
 // Run on an OpenGL ES context (TARNWICK_GL=es3) the program's cube lookups keep their taps
-// inside one face, as GL here does without seamless filtering; what is left is each level's own
-// rounding and where the level changes (measured: up to 11/255, at most 6 pixels beyond 8/255, at
-// most 1.6 % beyond the rounding level). The ES run holds every channel within 12/255, at most
-// 0.01 % of the pixels beyond 8/255 and 2 % beyond rounding. ES has no polygon modes: its wire
-// frame is lines of its own, which place some line pixels elsewhere (0.43 % of the walk's wire
-// frame beyond rounding, measured); a wire-frame picture is held to 1 % of its pixels, by any
-// amount.
+// inside one face, as GL here does without seamless filtering, and pick the level as llvmpipe
+// does; what is left is rounding, most of it in specular highlights (measured: up to 7/255, no
+// pixel beyond 8/255, at most 1.6 % beyond the rounding level). The ES run holds every channel
+// within 10/255, at most 0.01 % of the pixels beyond 8/255 and 2 % beyond rounding. ES has no
+// polygon modes: its wire frame is lines of its own, which place some line pixels elsewhere
+// (0.43 % of the walk's wire frame beyond rounding, measured); a wire-frame picture is held to
+// 1 % of its pixels, by any amount.
 bool onEsContext() {
     const char* gl = std::getenv("TARNWICK_GL");
     return gl && std::string(gl) == "es3";
 }
-constexpr int esLevel = 12;
+constexpr int esLevel = 10;
 constexpr int esNoticedLevel = 8;
 constexpr double esShareBeyondNoticed = 0.0001;
 constexpr double esShareBeyondRounding = 0.02;

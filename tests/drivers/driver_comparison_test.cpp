@@ -115,10 +115,11 @@ struct DriverBounds {
 // softpipe rounds to the nearest step (GL leaves the rounding open): each additive pass may part
 // them by a step, 11 % to 22 % of the pixels beyond 8/255 and up to 3 % beyond 16, but only
 // 0.2 % beyond 24 and 0.03 % beyond 32.
-// At the smallest cube normaliser the floor shows each face as a hard step, so where softpipe's
-// own rounding puts a pixel on the other side of a step's edge it differs by the whole step:
-// measured 0.37 % of the pixels beyond 8/255, 0.12 % beyond 16 and 0.085 % beyond 64 (mode 4),
-// along the step edges of the near floor.
+// At the smallest cube normaliser the lighting shows each face as a hard step. Which face a
+// direction within a few units in the last place of an edge takes (its interpolation's rounding)
+// or one exactly on it (the tie) is each driver's own, and a pixel on the other side differs by
+// the whole step: measured 0.37 % of the pixels beyond 8/255, 0.12 % beyond 16 and 0.085 %
+// beyond 64 (mode 4), nearly all of the last an edge a pixel off on the wall's top seen edge-on.
 const DriverBounds driverBounds[] = {
     {"zink", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
     {"llvmpipe-gl33", {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}, {{8, 0.0001}}},
