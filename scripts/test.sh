@@ -25,7 +25,7 @@ cmake --build "$build"
 # hands out 3.2 unless held to 3.0).
 esTests='(^|/)(ClearColors|ClearRectangles|FrontBuffer|FrontBufferOfAWindowLargerThanTheDisplay|Scene'
 esTests+='|DepthRange|FillRule|Blending|Culling|FixedFunction|StageOperations|DeviceRefusals'
-esTests+='|CooperativeLevel|CubeTexture|DynamicVertexBuffer|ProgramCache|TextureFormats|PortableLimits|AlphalessBackBuffer|MultisampleTypes'
+esTests+='|CooperativeLevel|CubeTexture|CubeLevels|DynamicVertexBuffer|ProgramCache|TextureFormats|PortableLimits|AlphalessBackBuffer|MultisampleTypes'
 esTests+='|GlFlavours|AssembledShaders|BadShaders|TextureLocks|TexturePools|UpdateRefusals|ZeroDivisors|ProjectiveDivide'
 esTests+='|InterfacePictures|ProgramPictures|ProgramRepeatability|ReferencePictures|TextPicture'
 esTests+='|LitFloor|LitFloorAttenuation|RampedFloor|MarkerBuffers|MarkerColor|MarkerSphereBands|MarkerWorld)\.'

@@ -8,6 +8,8 @@
 #include "device_fixture.h"
 #include "fence_wait.h"
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include "gl_capabilities.h"
 #include "texture_helpers.h"
@@ -163,10 +165,45 @@ IDirect3DCubeTexture8* makeLevelShadedCube(IDirect3DDevice8* device, UINT size) 
   return cube;
 }
 
-// The level of detail is GL's: the change between pixels of the coordinates on the face each
-// pixel's direction picks. Where a 2 x 2 pixel block straddles the edge of +X and +Y, a
-// difference of the two pixels' coordinates on their two faces would measure far less change.
-TEST_F(PortableLimits, CubeLookupsTakeTheLevelOfTheFaceEachPixelLiesOn) {
+// A lookup whose direction starts at `start` and changes by `change` from column to column, and
+// the grey one column shows: 40 times the level of detail, worked out by hand from GL's rule (the
+// change of the coordinates on the face, the direction over its major component, at that pixel
+// on the face it picks: 64-texel faces, so half of 64 times its length is the scale).
+struct LevelCase {
+  const char* what;
+  float start[3], change[3];
+  int column;
+  int grey;
+  // GL lets a driver take the largest component for the length and leaves the derivative's form
+  // open; where the layer picks the level itself it takes llvmpipe's choice, which these pin.
+  bool layerOnly;
+};
+
+const LevelCase levelCases[] = {
+    // y grows by 1/8 a column: column 32 (y = 0.9375) lies on +X, column 33 (1.0625) on +Y, and
+    // the two share a 2 x 2 block. On +X y / 1 changes by 1/8, 4 texels: level 2; on +Y x / y
+    // changes by 1/8 / 1.0625^2, 3.54 texels: level 1.82. Differences across the faces in the
+    // block would give level 1.46 by the vector's length, level 1 by its largest component.
+    {"inside +X", {1, 1 - 32.5f / 8, 0}, {0, 1 / 8.0f, 0}, 31, 80, false},
+    {"+X beside the edge", {1, 1 - 32.5f / 8, 0}, {0, 1 / 8.0f, 0}, 32, 80, false},
+    {"+Y beside the edge", {1, 1 - 32.5f / 8, 0}, {0, 1 / 8.0f, 0}, 33, 73, false},
+    // y and z grow by 1/8: a change of length 0.177, 5.66 texels, level 2.5 (by the largest
+    // component, 2).
+    {"diagonal on +X", {1, -0.9f, -0.9f}, {0, 1 / 8.0f, 1 / 8.0f}, 6, 100, true},
+    // The major component grows by 1/4 from 0.875 in column 0: y / x = 0.5 / x changes by
+    // 0.25 * 0.5 / 0.875^2 = 0.163, 5.22 texels: level 2.39 (the direction's own change over
+    // x would give level 3.19).
+    {"along the major axis", {0.875f, 0.5f, 0}, {1 / 4.0f, 0, 0}, 0, 95, true},
+};
+
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.what; }
+
+class CubeLevels : public PortableLimits, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(CubeLevels, LookupsTakeTheLevelOfTheFaceEachPixelLiesOn) {
+  const LevelCase& c = GetParam();
+  if (c.layerOnly && !readGlCapabilities().crossFaceCubeFiltering)
+    GTEST_SKIP() << "the driver picks the level here, within GL's allowance";
   struct ScreenDirectionVertex {
     float x, y, z, rhw, dx, dy, dz;
   };
@@ -181,34 +218,35 @@ TEST_F(PortableLimits, CubeLookupsTakeTheLevelOfTheFaceEachPixelLiesOn) {
   fixture->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
   fixture->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
   fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-  // The direction (1, y, 0), y growing by 1/8 a pixel: column 32 (y = 0.9375) lies on +X,
-  // column 33 (y = 1.0625) on +Y, and the two share a block.
-  const float y0 = 1.0f - 33.0f / 8.0f;
-  const float y1 = y0 + W / 8.0f;
-  const ScreenDirectionVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 1, y0, 0}, {W - 0.5f, -0.5f, 0.5f, 1, 1, y1, 0},
-                                         {-0.5f, H - 0.5f, 0.5f, 1, 1, y0, 0}, {W - 0.5f, H - 0.5f, 0.5f, 1, 1, y1, 0}};
+  // The quad's left edge is half a column left of column 0's centre.
+  float left[3], right[3];
+  for (int i = 0; i < 3; ++i) {
+    left[i] = c.start[i] - 0.5f * c.change[i];
+    right[i] = left[i] + W * c.change[i];
+  }
+  const ScreenDirectionVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, left[0], left[1], left[2]},
+                                         {W - 0.5f, -0.5f, 0.5f, 1, right[0], right[1], right[2]},
+                                         {-0.5f, H - 0.5f, 0.5f, 1, left[0], left[1], left[2]},
+                                         {W - 0.5f, H - 0.5f, 0.5f, 1, right[0], right[1], right[2]}};
   ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
                          D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0)),
             D3D_OK);
   fixture->EndScene();
   const std::vector<uint32_t> picture = fixture.presentAndRead();
   ASSERT_FALSE(picture.empty());
-  // On +X the face coordinate y / 1 changes by 1/8, 4 of 64 texels: level 2. On +Y, x / y
-  // changes by 1/8 / 1.0625^2, 3.54 texels: level 1.82. Differences across the faces in the
-  // block would give level 1.46 by the vector's length, level 1 by its largest component.
-  struct Expected {
-    int column;
-    int grey;
-  };
-  for (const Expected& expected : {Expected{30, 80}, Expected{31, 80}, Expected{32, 80}, Expected{33, 73}}) {
-    const int grey = static_cast<int>(at(picture, expected.column, 20) & 0xFF);
-    EXPECT_NEAR(grey, expected.grey, 8) << "column " << expected.column;
-  }
+  EXPECT_NEAR(static_cast<int>(at(picture, c.column, 20) & 0xFF), c.grey, 8);
   fixture->SetTexture(0, nullptr);
   fixture->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
   cube->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CubeLevels, ::testing::ValuesIn(levelCases), [](const auto& info) {
+  std::string name;
+  for (const char* letter = info.param.what; *letter; ++letter)
+    if (std::isalnum(static_cast<unsigned char>(*letter))) name += *letter;
+  return name;
+});
 
 // The caps' point size is 1: a point list and point fill light one pixel per vertex on every GL
 // (ES sizes a point by the vertex stage alone).
