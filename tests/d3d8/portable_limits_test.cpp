@@ -73,6 +73,21 @@ TEST_F(PortableLimits, AddressModesTheCapsLackSampleAsClamping) {
   texture->Release();
 }
 
+struct ScreenDirectionVertex {
+  float x, y, z, rhw, dx, dy, dz;
+};
+
+// Draws a quad over the target whose direction runs from `left` at its left edge to `right` at
+// its right edge, each half a column beyond the first and last columns' centres.
+HRESULT drawDirections(DeviceFixture& fixture, const float left[3], const float right[3]) {
+  const ScreenDirectionVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, left[0], left[1], left[2]},
+                                         {W - 0.5f, -0.5f, 0.5f, 1, right[0], right[1], right[2]},
+                                         {-0.5f, H - 0.5f, 0.5f, 1, left[0], left[1], left[2]},
+                                         {W - 0.5f, H - 0.5f, 0.5f, 1, right[0], right[1], right[2]}};
+  return fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
+                      D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0));
+}
+
 // A two-texel cube of one colour per face: +X red, +Y green, the others blue.
 IDirect3DCubeTexture8* makeFaceColouredCube(IDirect3DDevice8* device, UINT levels) {
   IDirect3DCubeTexture8* cube = nullptr;
@@ -99,9 +114,6 @@ IDirect3DCubeTexture8* makeFaceColouredCube(IDirect3DDevice8* device, UINT level
 // texels; ES filters across faces and cannot be told not to. A direction on +X a fifth of a
 // texel from its edge with +Y reads +X alone, with one level and with a mip chain, on any stage.
 TEST_F(PortableLimits, CubeLookupsNearAFaceEdgeReadThatFaceAlone) {
-  struct ScreenDirectionVertex {
-    float x, y, z, rhw, dx, dy, dz;
-  };
   for (UINT levels : {1u, 2u}) {
     for (DWORD stage : {DWORD{0}, DWORD{2}}) {
       SCOPED_TRACE(std::to_string(levels) + " levels, stage " + std::to_string(stage));
@@ -126,11 +138,8 @@ TEST_F(PortableLimits, CubeLookupsNearAFaceEdgeReadThatFaceAlone) {
       fixture->SetTextureStageState(stage, D3DTSS_MIPFILTER, levels > 1 ? D3DTEXF_LINEAR : D3DTEXF_NONE);
       // +X's face coordinate t = (1 - 0.9) / 2 = 0.05: a fifth of a texel, across the edge
       // from +Y's row, where a cross-face filter takes 30 % of +Y's green.
-      const ScreenDirectionVertex quad[4] = {{0, 0, 0.5f, 1, 1, 0.9f, 0.2f}, {W, 0, 0.5f, 1, 1, 0.9f, 0.2f},
-                                             {0, H, 0.5f, 1, 1, 0.9f, 0.2f}, {W, H, 0.5f, 1, 1, 0.9f, 0.2f}};
-      ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
-                             D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0)),
-                D3D_OK);
+      const float direction[3] = {1, 0.9f, 0.2f};
+      ASSERT_EQ(drawDirections(fixture, direction, direction), D3D_OK);
       fixture->EndScene();
       const std::vector<uint32_t> picture = fixture.presentAndRead();
       ASSERT_FALSE(picture.empty());
@@ -204,9 +213,6 @@ TEST_P(CubeLevels, LookupsTakeTheLevelOfTheFaceEachPixelLiesOn) {
   const LevelCase& c = GetParam();
   if (c.layerOnly && !readGlCapabilities().crossFaceCubeFiltering)
     GTEST_SKIP() << "the driver picks the level here, within GL's allowance";
-  struct ScreenDirectionVertex {
-    float x, y, z, rhw, dx, dy, dz;
-  };
   IDirect3DCubeTexture8* cube = makeLevelShadedCube(fixture.device, 64);
   ASSERT_NE(cube, nullptr);
   ASSERT_EQ(cube->GetLevelCount(), 7u);
@@ -218,19 +224,12 @@ TEST_P(CubeLevels, LookupsTakeTheLevelOfTheFaceEachPixelLiesOn) {
   fixture->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
   fixture->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
   fixture->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-  // The quad's left edge is half a column left of column 0's centre.
   float left[3], right[3];
   for (int i = 0; i < 3; ++i) {
     left[i] = c.start[i] - 0.5f * c.change[i];
     right[i] = left[i] + W * c.change[i];
   }
-  const ScreenDirectionVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, left[0], left[1], left[2]},
-                                         {W - 0.5f, -0.5f, 0.5f, 1, right[0], right[1], right[2]},
-                                         {-0.5f, H - 0.5f, 0.5f, 1, left[0], left[1], left[2]},
-                                         {W - 0.5f, H - 0.5f, 0.5f, 1, right[0], right[1], right[2]}};
-  ASSERT_EQ(fixture.draw(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad, sizeof quad[0],
-                         D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0)),
-            D3D_OK);
+  ASSERT_EQ(drawDirections(fixture, left, right), D3D_OK);
   fixture->EndScene();
   const std::vector<uint32_t> picture = fixture.presentAndRead();
   ASSERT_FALSE(picture.empty());
