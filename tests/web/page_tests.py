@@ -41,8 +41,46 @@ runs = [
     ('HelpAndStatistics', '0.02', help_script, 8, [8], 0.00028),
 ]
 
+# Full screen in 16-bit colour: the back buffer is R5G6B5 (a window takes the desktop's format).
+sixteen_bit_config = [(b'colorbit = 32', b'colorbit = 16'), (b'fullscreen = n', b'fullscreen = y')]
+sixteen_bit_script = ('1 key F1 down\n2 key F1 up\n3 key 4 down\n4 key 4 up\n5 key 1 down\n6 key 1 up\n'
+                      '7 key W down\n20 key W up\n21 mouse 240 0\n22 button left down\n30 button left up\n')
+# Each blended pass lands on one of the two R5G6B5 steps nearest its exact value, which GL leaves
+# open: SwiftShader takes the nearest, llvmpipe drops the low bits of an 8-bit sum, so every pass
+# may part them by a step (8/255 in red and blue). Measured beyond 24/255: 0.099 % to 0.47 %
+# (the fired lights, most passes), beyond 32: 0.033 % at most, the sub-pixel edges above.
+sixteen_bit_bounds = [(24, 0.005), (32, 0.00035)]
+
 # Pages report within this; start-up and 80 frames take about 10 s on SwiftShader.
 report_seconds = 180
+
+
+def configured(changes):
+    """The shipped init.txt with each (old, new) replaced."""
+    with open(os.path.join(root, 'data', 'init.txt'), 'rb') as f:
+        config = f.read()
+    for old, new in changes:
+        config = config.replace(old, new)
+    return config
+
+
+def share_beyond(a, b, level):
+    """The share of pixels of two pictures with a channel more than level/255 apart."""
+    beyond = sum(max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])) > level
+                 for i in range(0, len(a), 3))
+    return beyond / (len(a) // 3)
+
+
+def widened(bits):
+    """The 8-bit values a b-bit channel may read as: either of the two nearest k * 255 / (2^b - 1)."""
+    top = (1 << bits) - 1
+    return {k * 255 // top for k in range(top + 1)} | {-(-k * 255 // top) for k in range(top + 1)}
+
+
+def off_the_r5g6b5_grid(rgb):
+    """The pixels whose channels are not 5, 6 and 5-bit values read as 8 bits."""
+    five, six = widened(5), widened(6)
+    return sum(rgb[i] not in five or rgb[i + 1] not in six or rgb[i + 2] not in five for i in range(0, len(rgb), 3))
 
 
 def linux_environment():
@@ -51,7 +89,13 @@ def linux_environment():
     return env
 
 
-def run_linux(folder, frame_time, script, last_frame, frames, cwd=root):
+def run_linux(folder, frame_time, script, last_frame, frames, cwd=root, config=None):
+    if config is not None:
+        cwd = os.path.join(folder, 'program')
+        os.mkdir(cwd)
+        subprocess.run(['cp', '-r', os.path.join(root, 'data'), os.path.join(root, 'Shaders'), cwd], check=True)
+        with open(os.path.join(cwd, 'data', 'init.txt'), 'wb') as f:
+            f.write(config)
     script_file = os.path.join(folder, 'script.txt')
     with open(script_file, 'w') as f:
         f.write(script)
@@ -113,30 +157,82 @@ class PageTest(unittest.TestCase):
 
 
 class PicturesMatchTheLinuxBuild(PageTest):
+    def pictures(self, name, frame_time, script, last_frame, frames, config=None, before_load=None):
+        """{frame: (the Linux build's picture, the page's)} of one run, as (width, height, RGB)."""
+        with tempfile.TemporaryDirectory() as folder:
+            linux = run_linux(folder, frame_time, script, last_frame, frames, config=config)
+            self.assertEqual(linux.returncode, 0, linux.stderr.decode())
+            query = {}
+            if config is not None:
+                self.server.replacements['data/init.txt'] = config
+                query['replace'] = 'data/init.txt'
+            self.open(before_load, frame_time=frame_time, seed='7', script=script, frames=str(last_frame),
+                      screenshot=['%d:page_%d.bmp' % (f, f) for f in frames], **query)
+            report = self.outcome()
+            self.assertEqual(report['exitCode'], 0, report['stderr'])
+            pictures = decode_pictures(report)
+            both = {}
+            for frame in frames:
+                with open(os.path.join(folder, 'linux_%d.bmp' % frame), 'rb') as f:
+                    expected = read_bmp(f.read())
+                self.assertIn('page_%d.bmp' % frame, pictures, report['stderr'])
+                shown = read_bmp(pictures['page_%d.bmp' % frame])
+                self.assertEqual(shown[:2], expected[:2], 'frame %d' % frame)
+                largest, mean, share = difference(expected[2], shown[2])
+                print('%s frame %d: max %d, mean %.3f, beyond 8/255 %.4f %%' %
+                      (name, frame, largest, mean, share * 100), flush=True)
+                keep = os.environ.get('TARNWICK_COMPARISON_PICTURES')
+                if keep:
+                    with open(os.path.join(keep, '%s_%d_page.bmp' % (name, frame)), 'wb') as f:
+                        f.write(pictures['page_%d.bmp' % frame])
+                both[frame] = (expected, shown)
+            return both
+
     def test_runs(self):
         for name, frame_time, script, last_frame, frames, allowed_share_beyond_8 in runs:
-            with self.subTest(run=name), tempfile.TemporaryDirectory() as folder:
-                linux = run_linux(folder, frame_time, script, last_frame, frames)
-                self.assertEqual(linux.returncode, 0, linux.stderr.decode())
-                self.open(frame_time=frame_time, seed='7', script=script, frames=str(last_frame),
-                          screenshot=['%d:page_%d.bmp' % (f, f) for f in frames])
-                report = self.outcome()
-                self.assertEqual(report['exitCode'], 0, report['stderr'])
-                pictures = decode_pictures(report)
-                for frame in frames:
-                    with open(os.path.join(folder, 'linux_%d.bmp' % frame), 'rb') as f:
-                        expected = read_bmp(f.read())
-                    self.assertIn('page_%d.bmp' % frame, pictures, report['stderr'])
-                    shown = read_bmp(pictures['page_%d.bmp' % frame])
-                    self.assertEqual(shown[:2], expected[:2], 'frame %d' % frame)
-                    largest, mean, share = difference(expected[2], shown[2])
-                    print('%s frame %d: max %d, mean %.3f, beyond 8/255 %.4f %%' %
-                          (name, frame, largest, mean, share * 100), flush=True)
-                    keep = os.environ.get('TARNWICK_COMPARISON_PICTURES')
-                    if keep:
-                        with open(os.path.join(keep, '%s_%d_page.bmp' % (name, frame)), 'wb') as f:
-                            f.write(pictures['page_%d.bmp' % frame])
+            with self.subTest(run=name):
+                for frame, (expected, shown) in self.pictures(name, frame_time, script, last_frame, frames).items():
+                    share = difference(expected[2], shown[2])[2]
                     self.assertLessEqual(share, allowed_share_beyond_8, '%s frame %d' % (name, frame))
+
+    def test_sixteen_bit_colour(self):
+        # Modes 4 and 1, then fired lights after a walk.
+        both = self.pictures('SixteenBitColour', '0.02', sixteen_bit_script, 35, [4, 6, 35],
+                             config=configured(sixteen_bit_config))
+        for frame, (expected, shown) in both.items():
+            self.assertEqual(off_the_r5g6b5_grid(shown[2]), 0, 'frame %d is not drawn in 16 bits' % frame)
+            for level, allowed in sixteen_bit_bounds:
+                share = share_beyond(expected[2], shown[2], level)
+                self.assertLessEqual(share, allowed, 'frame %d: %.4f %% beyond %d/255' % (frame, share * 100, level))
+
+
+# Before the page's scripts: every LESSEQUAL depth test becomes EQUAL, so a light pass whose
+# depth does not equal the first pass's over the same face leaves its light out there.
+later_passes_test_equal = '''(() => {
+  const depthFunc = WebGL2RenderingContext.prototype.depthFunc;
+  WebGL2RenderingContext.prototype.depthFunc = function (test) {
+    depthFunc.call(this, test === this.LEQUAL ? this.EQUAL : test);
+  };
+})();'''
+
+
+class PassesMeetInDepth(PageTest):
+    def test_each_light_pass_meets_the_first_pass_depth(self):
+        # The lighting draws each face once per light, each pass another program; the walk
+        # brings the floor's large triangles up to the near plane. With a 24-bit depth buffer
+        # (a window) and a 16-bit one (full screen in 16-bit colour).
+        for name, config in (('D24X8', configured([])), ('D16', configured(sixteen_bit_config))):
+            with self.subTest(depth=name):
+                self.server.replacements['data/init.txt'] = config
+                drawn = []
+                for before_load in (None, later_passes_test_equal):
+                    self.open(before_load, replace='data/init.txt', frame_time='0.02', seed='7', script=walk_script,
+                              frames='80', screenshot=['30:walk.bmp', '80:fired.bmp'])
+                    report = self.outcome()
+                    self.assertEqual(report['exitCode'], 0, report['stderr'])
+                    drawn.append(decode_pictures(report))
+                for picture in ('walk.bmp', 'fired.bmp'):
+                    self.assertEqual(drawn[0][picture], drawn[1][picture], picture)
 
 
 class MessageBoxesInThePage(PageTest):
