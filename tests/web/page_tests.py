@@ -232,7 +232,9 @@ class PassesMeetInDepth(PageTest):
                     self.assertEqual(report['exitCode'], 0, report['stderr'])
                     drawn.append(decode_pictures(report))
                 for picture in ('walk.bmp', 'fired.bmp'):
-                    self.assertEqual(drawn[0][picture], drawn[1][picture], picture)
+                    largest, _, share = difference(read_bmp(drawn[0][picture])[2], read_bmp(drawn[1][picture])[2])
+                    self.assertTrue(drawn[0][picture] == drawn[1][picture],
+                                    '%s with EQUAL: max %d, %.4f %% beyond 8/255' % (picture, largest, share * 100))
 
 
 class MessageBoxesInThePage(PageTest):
