@@ -1,6 +1,6 @@
-"""The page in headless Chromium: the deterministic runs of the Windows comparison, picture
-against the Linux build's on the same (OpenGL ES 3.0) path, the page's message boxes, broken
-data and a browser without WebGL 2.
+"""The page in headless Chromium: the deterministic runs of the Windows comparison and a 16-bit
+one, picture against the Linux build's on the same (OpenGL ES 3.0) path, light passes meeting in
+depth, the page's message boxes, broken data and a browser without WebGL 2.
 Environment: TARNWICK_PAGE (the built page folder), TARNWICK_LINUX_PROGRAM (the Linux
 program); scripts/test-web.sh sets both."""
 import base64
@@ -15,7 +15,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import FRAME_TIMING, Browser, PageError, PageServer, decode_pictures, waits_between  # noqa: E402
-from pictures import difference, read_bmp, read_png  # noqa: E402
+from pictures import difference, read_bmp, read_png, share_beyond  # noqa: E402
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 page = os.environ.get('TARNWICK_PAGE', os.path.join(root, 'build-web', 'program', 'page'))
@@ -62,13 +62,6 @@ def configured(changes):
     for old, new in changes:
         config = config.replace(old, new)
     return config
-
-
-def share_beyond(a, b, level):
-    """The share of pixels of two pictures with a channel more than level/255 apart."""
-    beyond = sum(max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])) > level
-                 for i in range(0, len(a), 3))
-    return beyond / (len(a) // 3)
 
 
 def widened(bits):
@@ -157,7 +150,7 @@ class PageTest(unittest.TestCase):
 
 
 class PicturesMatchTheLinuxBuild(PageTest):
-    def pictures(self, name, frame_time, script, last_frame, frames, config=None, before_load=None):
+    def pictures(self, name, frame_time, script, last_frame, frames, config=None):
         """{frame: (the Linux build's picture, the page's)} of one run, as (width, height, RGB)."""
         with tempfile.TemporaryDirectory() as folder:
             linux = run_linux(folder, frame_time, script, last_frame, frames, config=config)
@@ -166,7 +159,7 @@ class PicturesMatchTheLinuxBuild(PageTest):
             if config is not None:
                 self.server.replacements['data/init.txt'] = config
                 query['replace'] = 'data/init.txt'
-            self.open(before_load, frame_time=frame_time, seed='7', script=script, frames=str(last_frame),
+            self.open(frame_time=frame_time, seed='7', script=script, frames=str(last_frame),
                       screenshot=['%d:page_%d.bmp' % (f, f) for f in frames], **query)
             report = self.outcome()
             self.assertEqual(report['exitCode'], 0, report['stderr'])
@@ -239,9 +232,7 @@ class PassesMeetInDepth(PageTest):
 
 class MessageBoxesInThePage(PageTest):
     def test_the_full_screen_question_is_answered_with_yes_or_no(self):
-        with open(os.path.join(root, 'data', 'init.txt'), 'rb') as f:
-            config = f.read().replace(b'fullscreen = n', b'fullscreen = m')
-        self.server.replacements['data/init.txt'] = config
+        self.server.replacements['data/init.txt'] = configured([(b'fullscreen = n', b'fullscreen = m')])
         session = self.open(replace='data/init.txt')
         box = self.wait_for_box(session)
         self.assertEqual(box, {'caption': 'Start FullScreen?',
@@ -400,9 +391,8 @@ class DrivenByKeys(PageTest):
         # the size of the browser's screen, so the window and full screen show the same frame.
         # Lights stand still; the run's own pictures (the frames of 12 and 150, read at their
         # presents) are compared.
-        with open(os.path.join(root, 'data', 'init.txt'), 'rb') as f:
-            config = f.read().replace(b'width = 800', b'width = 1600').replace(b'height = 600', b'height = 1200')
-        self.server.replacements['data/init.txt'] = config
+        self.server.replacements['data/init.txt'] = configured([(b'width = 800', b'width = 1600'),
+                                                                 (b'height = 600', b'height = 1200')])
         session = self.open(FRAME_TIMING + state_left_at_f4, replace='data/init.txt', frame_time='0.000001', seed='7',
                             frames='160', screenshot=['12:first.bmp', '150:again.bmp'])
         self.wait_for_presents(session, 15)

@@ -75,3 +75,10 @@ def difference(a, b):
         largest = max(largest, worst)
         beyond += worst > 8
     return largest, total / len(a), beyond / (len(a) // 3)
+
+
+def share_beyond(a, b, level):
+    """The share of pixels of two pictures of one size with a channel more than level/255 apart."""
+    beyond = sum(max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2])) > level
+                 for i in range(0, len(a), 3))
+    return beyond / (len(a) // 3)
