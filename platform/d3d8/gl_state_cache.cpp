@@ -5,15 +5,24 @@
 
 namespace {
 
-void applySamplerParameters(GLuint sampler, const SamplerParameters& p, const GlCapabilities& gl) {
-  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, p.minFilter);
-  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, p.magFilter);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, p.wrapS);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, p.wrapT);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, p.wrapR);
-  if (gl.samplerLodBias) glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, p.lodBias);
-  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, p.minLod);
-  if (gl.anisotropicFiltering) glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, p.maxAnisotropy);
+// Sets the parameters of `p` that differ from `old`, or all of them without `old`: a page's
+// WebGL makes each call cost far more than the comparison.
+void applySamplerParameters(GLuint sampler, const SamplerParameters& p, const GlCapabilities& gl,
+                            const SamplerParameters* old = nullptr) {
+  auto integer = [&](GLenum name, GLint SamplerParameters::*field) {
+    if (!old || old->*field != p.*field) glSamplerParameteri(sampler, name, p.*field);
+  };
+  auto real = [&](GLenum name, GLfloat SamplerParameters::*field) {
+    if (!old || old->*field != p.*field) glSamplerParameterf(sampler, name, p.*field);
+  };
+  integer(GL_TEXTURE_MIN_FILTER, &SamplerParameters::minFilter);
+  integer(GL_TEXTURE_MAG_FILTER, &SamplerParameters::magFilter);
+  integer(GL_TEXTURE_WRAP_S, &SamplerParameters::wrapS);
+  integer(GL_TEXTURE_WRAP_T, &SamplerParameters::wrapT);
+  integer(GL_TEXTURE_WRAP_R, &SamplerParameters::wrapR);
+  if (gl.samplerLodBias) real(GL_TEXTURE_LOD_BIAS, &SamplerParameters::lodBias);
+  real(GL_TEXTURE_MIN_LOD, &SamplerParameters::minLod);
+  if (gl.anisotropicFiltering) real(GL_TEXTURE_MAX_ANISOTROPY_EXT, &SamplerParameters::maxAnisotropy);
 }
 
 void applyColorMask(unsigned rgbaMask) {
@@ -126,8 +135,8 @@ void GlStateCache::bindTexture(int unit, GLenum target, GLuint texture) {
 
 void GlStateCache::setSampler(int unit, const SamplerParameters& parameters) {
   if (samplerParameters[unit] == parameters) return;
+  applySamplerParameters(samplers[unit], parameters, *gl, &samplerParameters[unit]);
   samplerParameters[unit] = parameters;
-  applySamplerParameters(samplers[unit], parameters, *gl);
 }
 
 void GlStateCache::setBlend(const BlendSetting& wanted) {
