@@ -294,9 +294,10 @@ ULONG Device::Release() {
 }
 
 void Device::releaseStateReferences() {
-  for (IDirect3DBaseTexture8*& texture : state.textures) {
-    if (texture) texture->Release();
-    texture = nullptr;
+  for (int stage = 0; stage < StageCount; ++stage) {
+    if (state.textures[stage]) state.textures[stage]->Release();
+    state.textures[stage] = nullptr;
+    state.textureStorages[stage] = nullptr;
   }
   if (state.streamSource) state.streamSource->Release();
   state.streamSource = nullptr;

@@ -146,8 +146,7 @@ UINT pointAttribute(GLuint location, DWORD type, UINT stride, UINT offset, bool 
 
 namespace {
 
-TextureKind kindOf(IDirect3DBaseTexture8* texture) {
-  const TextureStorage* storage = texture ? textureStorageOf(texture) : nullptr;
+TextureKind kindOf(const TextureStorage* storage) {
   if (!storage) return TextureKind::None;
   return storage->target() == GL_TEXTURE_CUBE_MAP ? TextureKind::Cube : TextureKind::Texture2D;
 }
@@ -262,7 +261,7 @@ GLuint Device::pixelStage(const char* call, const TextureKind kinds[StageCount])
 bool Device::selectProgram(const char* call) {
   currentProgram = nullptr;
   TextureKind kinds[StageCount];
-  for (int stage = 0; stage < StageCount; ++stage) kinds[stage] = kindOf(state.textures[stage]);
+  for (int stage = 0; stage < StageCount; ++stage) kinds[stage] = kindOf(state.textureStorages[stage]);
   const GLuint vertex = vertexStage(call);
   const GLuint pixel = pixelStage(call, kinds);
   if (!vertex || !pixel) return false;
@@ -354,7 +353,7 @@ void Device::applyRaster() {
 
 void Device::applyTextures() {
   for (int stage = 0; stage < StageCount; ++stage) {
-    const TextureStorage* storage = state.textures[stage] ? textureStorageOf(state.textures[stage]) : nullptr;
+    const TextureStorage* storage = state.textureStorages[stage];
     if (storage)
       cache.bindTexture(stage, storage->target(), storage->name());
     else
@@ -370,7 +369,7 @@ void Device::applySamplers() {
                       ? GL_LINEAR
                       : GL_NEAREST;
     p.minFilter = minificationFilter(ss[D3DTSS_MINFILTER], ss[D3DTSS_MIPFILTER]);
-    const TextureStorage* storage = state.textures[stage] ? textureStorageOf(state.textures[stage]) : nullptr;
+    const TextureStorage* storage = state.textureStorages[stage];
     if (storage && storage->target() == GL_TEXTURE_CUBE_MAP) {
       // A cube face's coordinates never leave it, so its filter takes the face's own edge
       // texels, as clamping does; GL leaves the wrapped texels of a face to each driver.
@@ -392,7 +391,7 @@ void Device::applySamplers() {
 }
 
 void Device::describeCubeFace(int stage, float face[3]) const {
-  const TextureStorage* storage = state.textures[stage] ? textureStorageOf(state.textures[stage]) : nullptr;
+  const TextureStorage* storage = state.textureStorages[stage];
   D3DSURFACE_DESC base;
   face[0] = 1;
   face[1] = face[2] = 0;

@@ -4,6 +4,8 @@
 
 #include <d3d8.h>
 
+class TextureStorage;
+
 constexpr int StageCount = 8;
 constexpr int RenderStateCount = 256;
 constexpr int StageStateCount = 32;
@@ -30,6 +32,8 @@ struct DeviceState {
   D3DMATERIAL8 material;
   D3DVIEWPORT8 viewport;
   IDirect3DBaseTexture8* textures[StageCount];  // each holds a reference
+  // Their storage, found when each was set: draws read it for every stage.
+  const TextureStorage* textureStorages[StageCount];
   IDirect3DVertexBuffer8* streamSource;         // holds a reference
   UINT streamStride;
   DWORD vertexShader;  // a created shader's handle (odd) or a vertex format code (even)

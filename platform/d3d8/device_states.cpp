@@ -197,11 +197,12 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
   if (slot == texture) return D3D_OK;
   // The texture kind of a stage is part of the program; a texture of the same kind keeps it,
   // so drawing object after object with its own maps does not look the program up again.
-  const TextureStorage* old = slot ? textureStorageOf(slot) : nullptr;
+  const TextureStorage* old = state.textureStorages[stage];
   if (!old || !storage || old->target() != storage->target()) state.dirty |= DirtyProgram;
   if (texture) texture->AddRef();
   if (slot) slot->Release();
   slot = texture;
+  state.textureStorages[stage] = storage;
   state.dirty |= DirtyTextures;
   return D3D_OK;
 }
