@@ -402,6 +402,24 @@ void Device::describeCubeFace(int stage, float face[3]) const {
   face[2] = mipFilter == D3DTEXF_NONE ? 0.0f : mipFilter == D3DTEXF_POINT ? 1.0f : 2.0f;
 }
 
+namespace {
+
+// A draw's fixed uniforms mostly repeat the last draw's (a transform or a colour changes between
+// them, not all): a page's WebGL makes each upload cost far more than the comparison.
+void uploadVector(GLint location, const float* values, int size, UploadedVector& uploaded) {
+  if (location < 0) return;
+  const size_t bytes = static_cast<size_t>(size) * sizeof(float);
+  if (uploaded.valid && std::memcmp(uploaded.values, values, bytes) == 0) return;
+  std::memcpy(uploaded.values, values, bytes);
+  uploaded.valid = true;
+  if (size == 2)
+    glUniform2fv(location, 1, values);
+  else
+    glUniform4fv(location, 1, values);
+}
+
+}  // namespace
+
 void Device::uploadUniforms() {
   LinkedProgram& p = *currentProgram;
   if (p.vertexConstants >= 0 && p.vertexConstantsVersion != state.vertexConstantsVersion) {
@@ -441,26 +459,24 @@ void Device::uploadUniforms() {
     }
     const D3DVIEWPORT8& v = state.viewport;
     const float w = static_cast<float>(v.Width), h = static_cast<float>(v.Height);
-    if (p.pixelOffset >= 0) {
-      // Half a pixel, less a 256th (the platform's sub-pixel step) where edges must stay off
-      // pixel centres: softpipe, the one driver that needs it, resolves it. A driver rounding
-      // to a coarser grid would lose it (SwiftShader's 1/16 does, but breaks ties as the
-      // platform does, so it is never asked to).
-      const float shift = glCapabilities.edgesOffPixelCentres ? 1.0f - 2.0f / 256 : 1.0f;
-      glUniform2f(p.pixelOffset, shift / w, -shift / h);
-    }
-    if (p.screenTransform >= 0) {
-      glUniform4f(p.screenTransform, 2.0f / w, -2.0f / h, -1.0f - 2.0f * static_cast<float>(v.X) / w,
-                  1.0f + 2.0f * static_cast<float>(v.Y) / h);
-    }
+    // Half a pixel, less a 256th (the platform's sub-pixel step) where edges must stay off
+    // pixel centres: softpipe, the one driver that needs it, resolves it. A driver rounding
+    // to a coarser grid would lose it (SwiftShader's 1/16 does, but breaks ties as the
+    // platform does, so it is never asked to).
+    const float shift = glCapabilities.edgesOffPixelCentres ? 1.0f - 2.0f / 256 : 1.0f;
+    const float offset[2] = {shift / w, -shift / h};
+    uploadVector(p.pixelOffset, offset, 2, p.uploadedPixelOffset);
+    const float screen[4] = {2.0f / w, -2.0f / h, -1.0f - 2.0f * static_cast<float>(v.X) / w,
+                             1.0f + 2.0f * static_cast<float>(v.Y) / h};
+    uploadVector(p.screenTransform, screen, 4, p.uploadedScreenTransform);
     float color[4];
     colorToFloats(state.renderStates[D3DRS_AMBIENT], color);
-    if (p.ambientLight >= 0) glUniform4fv(p.ambientLight, 1, color);
+    uploadVector(p.ambientLight, color, 4, p.uploadedAmbientLight);
     colorToFloats(state.renderStates[D3DRS_TEXTUREFACTOR], color);
-    if (p.textureFactor >= 0) glUniform4fv(p.textureFactor, 1, color);
-    if (p.materialAmbient >= 0) glUniform4fv(p.materialAmbient, 1, &state.material.Ambient.r);
-    if (p.materialDiffuse >= 0) glUniform4fv(p.materialDiffuse, 1, &state.material.Diffuse.r);
-    if (p.materialEmissive >= 0) glUniform4fv(p.materialEmissive, 1, &state.material.Emissive.r);
+    uploadVector(p.textureFactor, color, 4, p.uploadedTextureFactor);
+    uploadVector(p.materialAmbient, &state.material.Ambient.r, 4, p.uploadedMaterialAmbient);
+    uploadVector(p.materialDiffuse, &state.material.Diffuse.r, 4, p.uploadedMaterialDiffuse);
+    uploadVector(p.materialEmissive, &state.material.Emissive.r, 4, p.uploadedMaterialEmissive);
     p.fixedUniformsVersion = state.fixedUniformsVersion;
   }
 }

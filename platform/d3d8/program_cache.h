@@ -16,6 +16,12 @@ GLuint compileShader(GLenum type, const std::string& source, std::string& log);
 // A new program of the two shaders; 0 with the linker's log when they do not link.
 GLuint linkProgram(GLuint vertexShader, GLuint fragmentShader, std::string& log);
 
+// A vector uniform's value as last uploaded: a draw sends it again only when it changed.
+struct UploadedVector {
+  float values[4];
+  bool valid = false;
+};
+
 struct LinkedProgram {
   GLuint program = 0;
   GLuint fragmentShader = 0;
@@ -37,6 +43,8 @@ struct LinkedProgram {
   unsigned vertexConstantsVersion = ~0u;
   unsigned pixelConstantsVersion = ~0u;
   unsigned fixedUniformsVersion = ~0u;
+  UploadedVector uploadedScreenTransform, uploadedPixelOffset, uploadedAmbientLight, uploadedTextureFactor,
+      uploadedMaterialAmbient, uploadedMaterialDiffuse, uploadedMaterialEmissive;
 };
 
 class ProgramCache {
