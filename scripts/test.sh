@@ -26,7 +26,7 @@ cmake --build "$build"
 esTests='(^|/)(ClearColors|ClearRectangles|FrontBuffer|FrontBufferOfAWindowLargerThanTheDisplay|Scene'
 esTests+='|DepthRange|FillRule|Blending|Culling|FixedFunction|StageOperations|DeviceRefusals'
 esTests+='|CooperativeLevel|CubeTexture|CubeLevels|DynamicVertexBuffer|ProgramCache|TextureFormats|PortableLimits|AlphalessBackBuffer|MultisampleTypes'
-esTests+='|GlFlavours|AssembledShaders|BadShaders|TextureLocks|TexturePools|UpdateRefusals|ZeroDivisors|ProjectiveDivide|SamplerChangeTest'
+esTests+='|GlFlavours|AssembledShaders|BadShaders|TextureLocks|TexturePools|UpdateRefusals|ZeroDivisors|ProjectiveDivide|SamplerChangeTest|ColourChangeTest'
 esTests+='|InterfacePictures|ProgramPictures|ProgramRepeatability|ReferencePictures|TextPicture'
 esTests+='|LitFloor|LitFloorAttenuation|RampedFloor|MarkerBuffers|MarkerColor|MarkerSphereBands|MarkerWorld)\.'
 (cd "$build" && TARNWICK_GL=es3 MESA_GLES_VERSION_OVERRIDE=3.0 \
