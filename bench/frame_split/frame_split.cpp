@@ -86,7 +86,7 @@ using ProgramEntryPoints = HookSet<
     Hook<&epoxy_glShaderSource>, Hook<&epoxy_glStencilMask>, Hook<&epoxy_glTexImage2D>,
     Hook<&epoxy_glTexParameteri>, Hook<&epoxy_glTexParameteriv>, Hook<&epoxy_glUniform1fv>,
     Hook<&epoxy_glUniform1i>, Hook<&epoxy_glUniform2f>, Hook<&epoxy_glUniform2fv>,
-    Hook<&epoxy_glUniform3fv>, Hook<&epoxy_glUniform4f>, Hook<&epoxy_glUniform4fv>,
+    Hook<&epoxy_glUniform3fv>, Hook<&epoxy_glUniform4fv>,
     Hook<&epoxy_glUniformMatrix4fv>, Hook<&epoxy_glUnmapBuffer>, Hook<&epoxy_glUseProgram>,
     Hook<&epoxy_glVertexAttribDivisor>, Hook<&epoxy_glVertexAttribPointer>, Hook<&epoxy_glViewport>>;
 
