@@ -5,27 +5,22 @@
 
 #include <vector>
 
+#include "epoxy_hook.h"
+
 namespace {
 
 GlCallTape* recordingTape = nullptr;
 
-template <auto* Slot>
-struct Hook;
-
-template <typename R, typename... Args, R (**Slot)(Args...)>
-struct Hook<Slot> {
-    static inline R (*real)(Args...) = nullptr;
-
-    static R call(Args... args) {
+struct Recorded {
+    template <auto* Slot, typename Real, typename... Args>
+    static auto around(Real real, Args... args) {
         recordingTape->calls.push_back([args...] { (*Slot)(args...); });
         return real(args...);
     }
-    static void install() {
-        real = *Slot;
-        *Slot = &call;
-    }
-    static void remove() { *Slot = real; }
 };
+
+template <auto* Slot>
+using Hook = EpoxyHook<Recorded, Slot>;
 
 // Calls whose pointer argument names memory that changes later keep the values.
 void (*realUniform4fv)(GLint, GLsizei, const GLfloat*);
@@ -49,25 +44,19 @@ void keptUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, co
     realUniformMatrix4fv(location, count, transpose, values);
 }
 
-template <typename... Hooks>
-struct HookSet {
-    static void install() { (Hooks::install(), ...); }
-    static void remove() { (Hooks::remove(), ...); }
-};
-
 using ValueHooks =
-    HookSet<Hook<&epoxy_glUseProgram>, Hook<&epoxy_glBindVertexArray>, Hook<&epoxy_glBindBuffer>,
-            Hook<&epoxy_glBindFramebuffer>, Hook<&epoxy_glActiveTexture>, Hook<&epoxy_glBindTexture>,
-            Hook<&epoxy_glEnable>, Hook<&epoxy_glDisable>, Hook<&epoxy_glBlendFunc>,
-            Hook<&epoxy_glBlendEquation>, Hook<&epoxy_glDepthFunc>, Hook<&epoxy_glDepthMask>,
-            Hook<&epoxy_glCullFace>, Hook<&epoxy_glFrontFace>, Hook<&epoxy_glPolygonMode>,
-            Hook<&epoxy_glPolygonOffset>, Hook<&epoxy_glColorMask>, Hook<&epoxy_glScissor>,
-            Hook<&epoxy_glViewport>, Hook<&epoxy_glDepthRange>, Hook<&epoxy_glEnableVertexAttribArray>,
-            Hook<&epoxy_glDisableVertexAttribArray>, Hook<&epoxy_glVertexAttribPointer>,
-            Hook<&epoxy_glDrawArrays>, Hook<&epoxy_glSamplerParameteri>, Hook<&epoxy_glSamplerParameterf>,
-            Hook<&epoxy_glBindSampler>, Hook<&epoxy_glUniform4f>, Hook<&epoxy_glUniform2f>,
-            Hook<&epoxy_glUniform1i>, Hook<&epoxy_glClear>, Hook<&epoxy_glClearColor>,
-            Hook<&epoxy_glClearDepth>, Hook<&epoxy_glClearStencil>, Hook<&epoxy_glStencilMask>>;
+    EpoxyHookSet<Hook<&epoxy_glUseProgram>, Hook<&epoxy_glBindVertexArray>, Hook<&epoxy_glBindBuffer>,
+                 Hook<&epoxy_glBindFramebuffer>, Hook<&epoxy_glActiveTexture>, Hook<&epoxy_glBindTexture>,
+                 Hook<&epoxy_glEnable>, Hook<&epoxy_glDisable>, Hook<&epoxy_glBlendFunc>,
+                 Hook<&epoxy_glBlendEquation>, Hook<&epoxy_glDepthFunc>, Hook<&epoxy_glDepthMask>,
+                 Hook<&epoxy_glCullFace>, Hook<&epoxy_glFrontFace>, Hook<&epoxy_glPolygonMode>,
+                 Hook<&epoxy_glPolygonOffset>, Hook<&epoxy_glColorMask>, Hook<&epoxy_glScissor>,
+                 Hook<&epoxy_glViewport>, Hook<&epoxy_glDepthRange>, Hook<&epoxy_glEnableVertexAttribArray>,
+                 Hook<&epoxy_glDisableVertexAttribArray>, Hook<&epoxy_glVertexAttribPointer>,
+                 Hook<&epoxy_glDrawArrays>, Hook<&epoxy_glSamplerParameteri>, Hook<&epoxy_glSamplerParameterf>,
+                 Hook<&epoxy_glBindSampler>, Hook<&epoxy_glUniform4f>, Hook<&epoxy_glUniform2f>,
+                 Hook<&epoxy_glUniform1i>, Hook<&epoxy_glClear>, Hook<&epoxy_glClearColor>,
+                 Hook<&epoxy_glClearDepth>, Hook<&epoxy_glClearStencil>, Hook<&epoxy_glStencilMask>>;
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "epoxy_hook.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -33,31 +35,18 @@ auto timedInGl(Work&& work) {
     return work();
 }
 
-template <auto* Slot>
-struct Hook;
-
-template <typename R, typename... Args, R (**Slot)(Args...)>
-struct Hook<Slot> {
-    static inline R (*real)(Args...) = nullptr;
-
-    static R call(Args... args) {
+struct TimedInGl {
+    template <auto* Slot, typename Real, typename... Args>
+    static auto around(Real real, Args... args) {
         return timedInGl([&] { return real(args...); });
     }
-    static void install() {
-        real = *Slot;
-        *Slot = &call;
-    }
-    static bool replaced() { return *Slot != &call; }
 };
 
-template <typename... Hooks>
-struct HookSet {
-    static void install() { (Hooks::install(), ...); }
-    static int replaced() { return (int(Hooks::replaced()) + ...); }
-};
+template <auto* Slot>
+using Hook = EpoxyHook<TimedInGl, Slot>;
 
 // Every GL entry point the program's code calls.
-using ProgramEntryPoints = HookSet<
+using ProgramEntryPoints = EpoxyHookSet<
     Hook<&epoxy_glActiveTexture>, Hook<&epoxy_glAttachShader>, Hook<&epoxy_glBindBuffer>,
     Hook<&epoxy_glBindFramebuffer>, Hook<&epoxy_glBindRenderbuffer>, Hook<&epoxy_glBindSampler>,
     Hook<&epoxy_glBindTexture>, Hook<&epoxy_glBindVertexArray>, Hook<&epoxy_glBlendEquation>,
