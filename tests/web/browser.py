@@ -151,13 +151,19 @@ class Browser:
                 return json.loads(data)
             data += byte
 
-    def open(self, url, before_load=None):
-        """A tab's session on url; before_load is a script that runs before the page's own."""
+    def open(self, url, before_load=None, display=None):
+        """A tab's session on url; before_load is a script that runs before the page's own;
+        display is (width, height, device pixel ratio): the window's inside in CSS pixels and the
+        display's pixels to one of them, as a screen of that kind gives the page."""
         target = self.command('Target.createTarget', url='about:blank')['targetId']
         session = self.command('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
         self.command('Runtime.enable', session)
         self.command('Log.enable', session)
         self.command('Page.enable', session)
+        if display:
+            width, height, ratio = display
+            self.command('Emulation.setDeviceMetricsOverride', session, width=width, height=height,
+                         deviceScaleFactor=ratio, mobile=False)
         if before_load:
             self.command('Page.addScriptToEvaluateOnNewDocument', session, source=before_load)
         navigation = self.command('Page.navigate', session, url=url)

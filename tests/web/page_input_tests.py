@@ -5,6 +5,7 @@ in a cursor and message boxes of their own below the page's.
 Environment: as page_tests.py."""
 import base64
 import os
+import re
 import sys
 import tempfile
 import time
@@ -99,10 +100,16 @@ class Person:
         return self.evaluate("(() => { const r = document.getElementById('canvas')"
                              ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
 
-    def click(self, x, y):
+    def click(self, x, y, frames_between=0):
+        """Moves there and clicks; with frames_between, as a hand does over frames: a frame sees
+        the pointer there, then the button held (the menu takes a click that also moves its
+        highlight as a move only, and a button both pressed and let go before a frame is not
+        seen)."""
         for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
             self.browser.command('Input.dispatchMouseEvent', self.session, type=kind, x=x, y=y,
                                  button='none' if kind == 'mouseMoved' else 'left', clickCount=1)
+            if frames_between:
+                self.frames_pass(frames_between)
 
     def click_canvas(self):
         x, y, width, height = self.canvas_rectangle()
@@ -165,16 +172,16 @@ class PageTest(unittest.TestCase):
             os.remove(os.path.join(self.downloads, name))
         os.rmdir(self.downloads)
 
-    def open_page(self, **query):
+    def open_page(self, before_load=None, display=None, **query):
         address = self.server.url + 'index.html'
         if query:
             address += '?' + '&'.join('%s=%s' % pair for pair in query.items())
-        session = self.browser.open(address)
+        session = self.browser.open(address, before_load, display)
         self.browser.command('Browser.setDownloadBehavior', behavior='allow', downloadPath=self.downloads)
         return Person(self.browser, session)
 
-    def running_page(self):
-        person = self.open_page()
+    def running_page(self, before_load=None, display=None):
+        person = self.open_page(before_load, display)
         person.wait_until_running()
         return person
 
@@ -321,6 +328,147 @@ class HiddenPage(PageTest):
         person.key_event('keyUp', 'F12')
         self.assertEqual(self.browser.exceptions(), [])
 
+
+class Hint(PageTest):
+    def hint_shown(self, person):
+        return person.evaluate("!document.getElementById('hint').hidden")
+
+    def test_the_hint_shows_only_while_the_hidden_cursor_is_not_held(self):
+        person = self.running_page()
+        self.assertFalse(self.hint_shown(person), 'the hint covers the menu, whose cursor shows')
+        person.press_for_frames('F1')
+        person.click_canvas()
+        person.wait_until("document.pointerLockElement === document.getElementById('canvas')", 10,
+                          'pointer lock after a click')
+        person.wait_until("document.getElementById('hint').hidden", 10, 'the hint hidden under the lock')
+        # The browser lets the pointer go (as when the user switches away): the program still
+        # hides the cursor, and a click is needed to look around again.
+        person.evaluate('document.exitPointerLock()')
+        person.wait_until("!document.getElementById('hint').hidden", 10, 'the hint once the lock went')
+        person.press_for_frames('F1')
+        self.assertFalse(self.hint_shown(person), 'the hint stays over the menu, whose cursor shows')
+        self.assertEqual(self.browser.exceptions(), [])
+
+
+# (what the display is, the window's inside in CSS pixels and the display's pixels to a CSS
+# pixel, the canvas's CSS size or None where it is to fill the room below the heading, and the
+# display's pixels to each frame pixel where they are a whole number): a display of ratio 2 with
+# room for the frame, and a 1366 x 768 screen, inside whose browser 625 pixels are left.
+displays = [
+    ('ratio 2', (1600, 1200, 2), (800, 600), 2),
+    ('1366 x 768 screen', (1366, 625, 1), None, None),
+]
+frame_size = (800, 600)
+# In the menu as it opens (frame pixels): the "wire frame" line's middle, and the rows and columns
+# of its text.
+wire_frame_line = (200, 391)
+wire_frame_text = ((385, 398), (150, 270))
+# Below the menu's box: the floor, bright tiles but in wire frame.
+floor_rows = (500, 600)
+
+# Before the page's scripts: the status the page shows in each of its frames, with the stage's
+# size then, each change once.
+statuses_record = '''(() => {
+  window.statusesSeen = [];
+  const look = () => {
+    const status = document.getElementById('status'), stage = document.getElementById('stage');
+    if (status && stage) {
+      const box = stage.getBoundingClientRect();
+      const seen = [status.hidden ? '' : status.textContent, box.width, box.height];
+      const last = statusesSeen[statusesSeen.length - 1];
+      if (!last || last.join() !== seen.join()) statusesSeen.push(seen);
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+})();'''
+
+
+def frame_region(picture, rows, columns=(0, frame_size[0])):
+    """The pixels of a captured canvas picture (width, height, RGB) in a band of frame rows and
+    columns, each frame pixel read at its middle."""
+    width, height, rgb = picture
+    scale = width / frame_size[0]
+    pixels = []
+    for y in range(*rows):
+        row = int((y + 0.5) * scale)
+        for x in range(*columns):
+            at = (row * width + int((x + 0.5) * scale)) * 3
+            pixels.append(rgb[at:at + 3])
+    return pixels
+
+
+def share_dark(pixels):
+    return sum(1 for p in pixels if max(p) < 40) / len(pixels)
+
+
+def share_red(pixels):
+    return sum(1 for p in pixels if p[0] > 150 and p[1] < 80 and p[2] < 80) / len(pixels)
+
+
+def share_unlike_their_square(picture, side):
+    """The share of pixels unlike the top left one of their side x side square."""
+    width, height, rgb = picture
+    unlike = 0
+    for y in range(height):
+        line = rgb[y * width * 3:(y + 1) * width * 3]
+        corner = rgb[(y - y % side) * width * 3:(y - y % side + 1) * width * 3]
+        for x in range(width):
+            at, first = x * 3, (x - x % side) * 3
+            if line[at:at + 3] != corner[first:first + 3]:
+                unlike += 1
+    return unlike / (width * height)
+
+
+class PageLayout(PageTest):
+    def test_the_canvas_fits_the_window_sharp_and_a_click_lands_on_the_menu_line_under_it(self):
+        for name, display, css_size, display_pixels in displays:
+            with self.subTest(display=name):
+                self.browser.events.clear()
+                person = self.running_page(display=display)
+                self.assertEqual(person.evaluate('[canvas.width, canvas.height]'), list(frame_size),
+                                 'the frame is not the program\'s client size')
+                x, y, width, height = person.canvas_rectangle()
+                inner_width, inner_height = person.evaluate('[innerWidth, innerHeight]')
+                self.assertTrue(x >= 0 and y >= 0 and x + width <= inner_width and y + height <= inner_height,
+                                'the canvas %s is not inside the window %s' % ((x, y, width, height), (inner_width, inner_height)))
+                self.assertAlmostEqual(width / height, frame_size[0] / frame_size[1], delta=0.005)
+                if css_size:
+                    self.assertEqual((width, height), css_size)
+                else:
+                    self.assertGreater(y + height, inner_height - 40, 'the canvas leaves the room below it empty')
+                menu = read_png(person.capture((x, y, width, height)))
+                if display_pixels:
+                    self.assertEqual(menu[:2], (frame_size[0] * display_pixels, frame_size[1] * display_pixels))
+                    # Sharp: each frame pixel a square of one colour.
+                    self.assertLess(share_unlike_their_square(menu, display_pixels), 0.001)
+                self.assertLess(share_dark(frame_region(menu, floor_rows)), 0.3, 'the floor is dark before the click')
+                scale = width / frame_size[0]
+                person.click(x + wire_frame_line[0] * scale, y + wire_frame_line[1] * scale, key_held_frames)
+                person.frames_pass()
+                clicked = read_png(person.capture((x, y, width, height)))
+                line = frame_region(clicked, *wire_frame_text)
+                print('%s: the "wire frame" line %.3f red; the floor %.3f dark' %
+                      (name, share_red(line), share_dark(frame_region(clicked, floor_rows))))
+                self.assertGreater(share_red(line), 0.03, 'the line under the click is not highlighted')
+                self.assertGreater(share_dark(frame_region(clicked, floor_rows)), 0.7,
+                                   'the click did not turn wire frame on')
+                self.assertEqual(self.browser.exceptions(), [])
+                self.browser.close()
+                self.browser = Browser(screen=self.screen)
+
+    def test_the_loading_box_keeps_the_canvas_size_and_tells_megabytes(self):
+        person = self.running_page(statuses_record, (1366, 625, 1))
+        x, y, width, height = person.canvas_rectangle()
+        seen = person.evaluate('statusesSeen')
+        print(seen)
+        for text, stage_width, stage_height in seen:
+            self.assertEqual((stage_width, stage_height), (width, height), text)
+        texts = [text for text, _, _ in seen]
+        self.assertTrue(any(re.fullmatch(r"Loading the program's data: \d+\.\d of \d+\.\d MB \(\d+ %\)", t) for t in texts), texts)
+        for text in texts:
+            self.assertNotRegex(text, r'\d+/\d+|\.\.\.', 'a count the run-time gave')
+        self.assertEqual(self.browser.exceptions(), [])
 
 
 class FullScreen(PageTest):

@@ -1,9 +1,9 @@
 // The page around the program: checks for WebGL 2 and the program's files, shows the download's
-// progress, passes the deterministic-run flags of the address's query, draws the program's
-// message boxes, keeps the program's keys from the browser, shows full screen, offers F12
-// screenshots as downloads, tells the program when the browser took its WebGL context, shows
-// every ending where the canvas is, and with ?report hands the run's outcome, pictures and
-// running time to the test server that serves the page.
+// progress, fits the canvas in the window, passes the deterministic-run flags of the address's
+// query, draws the program's message boxes, keeps the program's keys from the browser, shows
+// full screen, offers F12 screenshots as downloads, tells the program when the browser took its
+// WebGL context, shows every ending where the canvas is, and with ?report hands the run's
+// outcome, pictures and running time to the test server that serves the page.
 'use strict';
 (function () {
   // The fragment may hold what the query does: it never goes to the server, which may refuse a
@@ -31,7 +31,7 @@
     ended = true;
     statusLine.textContent = message;
     statusLine.hidden = false;
-    hint.hidden = true;
+    showHint();
   }
 
   function fail(message) {
@@ -154,6 +154,13 @@
     box.hidden = true;
     canvas.focus();
   }
+  // The hint covers the picture's bottom: it stands there only while it tells something, when
+  // the program hides the cursor and the canvas does not hold the pointer.
+  let cursorShown = true;
+  function showHint() {
+    hint.hidden = ended || cursorShown || document.pointerLockElement === canvas;
+  }
+
   window.tarnwickPage = {
     showMessageBox(caption, text, buttons) {
       answer = -1;
@@ -181,6 +188,11 @@
     // Asked at every device test and present (context_loss.cpp): a lost context is a lost device.
     contextLost() {
       return contextLost;
+    },
+    // At every ShowCursor (cursor_host.cpp).
+    cursorShown(shown) {
+      cursorShown = shown;
+      showHint();
     },
   };
 
@@ -217,14 +229,44 @@
   function takeFullscreen() {
     if (fullscreenWanted && !document.fullscreenElement) stage.requestFullscreen().catch(() => {});
   }
+  // In the page the frame stands at its own size in CSS pixels, as a window does on a scaled
+  // desktop, but with a whole number of the display's pixels to each of its pixels, drawn as
+  // sharp squares; where the window has no room for that, it is scaled down to the room there
+  // is. The frame's shape is always kept, and its pixels stay the program's client pixels: the
+  // browser maps the mouse from the canvas's CSS box.
+  function pageScale(room) {
+    const fitting = Math.min(1, room.width / canvas.width, room.height / canvas.height);
+    const displayPixels = Math.floor(fitting * devicePixelRatio);
+    return displayPixels >= 1 ? displayPixels / devicePixelRatio : fitting;
+  }
+  // The room below the heading, inside the page's margin, so the whole canvas shows unscrolled.
+  function roomOnPage() {
+    const box = stage.getBoundingClientRect();
+    const margin = box.left + scrollX, top = box.top + scrollY;
+    return { width: document.documentElement.clientWidth - 2 * margin, height: innerHeight - top - margin };
+  }
   function fitCanvas() {
+    // SDL takes the canvas to nothing between one window and the next.
+    if (!canvas.width || !canvas.height) return;
     const scale = document.fullscreenElement === stage
-      ? Math.min(innerWidth / canvas.width, innerHeight / canvas.height) : 0;
-    canvas.style.width = scale ? canvas.width * scale + 'px' : '';
-    canvas.style.height = scale ? canvas.height * scale + 'px' : '';
+      ? Math.min(innerWidth / canvas.width, innerHeight / canvas.height) : pageScale(roomOnPage());
+    canvas.style.width = canvas.width * scale + 'px';
+    canvas.style.height = canvas.height * scale + 'px';
+    const displayPixels = scale * devicePixelRatio;
+    canvas.classList.toggle('sharp-pixels', displayPixels > 1 && Number.isInteger(displayPixels));
   }
   document.addEventListener('fullscreenchange', fitCanvas);
   window.addEventListener('resize', fitCanvas);
+  // The program sizes the canvas when it opens its window.
+  new MutationObserver(fitCanvas).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+  // Zoom and a display of another pixel ratio change devicePixelRatio.
+  (function watchPixelRatio() {
+    matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', () => {
+      fitCanvas();
+      watchPixelRatio();
+    }, { once: true });
+  })();
+  fitCanvas();
   window.addEventListener('pointerdown', takeFullscreen, true);
   window.addEventListener('keydown', takeFullscreen, true);
   window.tarnwickPage.showFullscreen = (on) => {
@@ -241,9 +283,21 @@
     if (request) request.catch(() => {});
     return request;
   };
-  document.addEventListener('pointerlockchange', () => {
-    hint.hidden = document.pointerLockElement === canvas;
-  });
+  document.addEventListener('pointerlockchange', showHint);
+
+  // The run-time's "Downloading data... (1310720/2636971)" and its other steps, as a person says them.
+  function statusInUsersWords(text) {
+    const download = /^Downloading data\.\.\. \((\d+)\/(\d+)\)$/.exec(text);
+    if (download) {
+      const [loaded, total] = [Number(download[1]), Number(download[2])];
+      if (total === 0) return 'Loading the program\'s data…';
+      const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+      return 'Loading the program\'s data: ' + megabytes(loaded) + ' of ' + megabytes(total) +
+        ' MB (' + Math.floor(100 * loaded / total) + ' %)';
+    }
+    if (text.startsWith('Downloading')) return 'Loading the program\'s data…';
+    return 'Starting…';
+  }
 
   window.Module = {
     canvas: canvas,
@@ -252,7 +306,7 @@
     printErr: (text) => { errors += text + '\n'; log.textContent += text + '\n'; },
     setStatus: (text) => {
       if (ended) return;
-      statusLine.textContent = text;
+      statusLine.textContent = statusInUsersWords(text);
       statusLine.hidden = text === '';
     },
     preRun: [() => {
@@ -274,7 +328,6 @@
     }],
     onRuntimeInitialized: () => {
       started = performance.now();
-      hint.hidden = false;
       setInterval(offerNewScreenshots, 500);
     },
     onExit: (code) => {

@@ -46,6 +46,9 @@ EM_JS(void, ignoreMotionFromTheScreensCorner, (), {
 
 bool cornerMotionIgnored = false;
 
+// The page shows its "Click to look around" hint only while the cursor is hidden and not held.
+EM_JS(void, tellPageCursorShown, (int shown), { tarnwickPage.cursorShown(shown !== 0); });
+
 }  // namespace
 
 void hostShowCursor(bool shown) {
@@ -55,4 +58,5 @@ void hostShowCursor(bool shown) {
     }
     // SDL asks the browser for pointer lock at the next click on the canvas when it cannot now.
     SDL_SetRelativeMouseMode(shown ? SDL_FALSE : SDL_TRUE);
+    tellPageCursorShown(shown ? 1 : 0);
 }
