@@ -12,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, PageServer  # noqa: E402
+from browser import FRAME_TIMING, Browser, PageServer  # noqa: E402
 from page_tests import page, root, run_linux  # noqa: E402
 from pictures import difference, read_bmp, read_png  # noqa: E402
 
@@ -327,6 +327,43 @@ class HiddenPage(PageTest):
         self.assertGreater(len(self.wait_for_screenshots(len(shown) + 1)), len(shown))
         person.key_event('keyUp', 'F12')
         self.assertEqual(self.browser.exceptions(), [])
+
+
+    def test_a_hidden_page_the_browser_still_gives_turns_runs_no_frames(self):
+        # Some browsers go on giving a hidden page its turns (Chromium does for a tab it
+        # captures, and timers run in any hidden tab): the page is then a minimised window,
+        # whose loop waits for news and draws nothing.
+        person = self.running_page(FRAME_TIMING + turns_while_hidden)
+        person.set_window_state('minimized')
+        person.wait_until("document.visibilityState === 'hidden'", 10, 'the page hidden')
+        # The frame whose turn it was still runs: it read its messages before the page was hidden.
+        person.wait_until('turnsWhileHidden >= 1', 60, 'a turn while hidden')
+        presented = person.evaluate('tarnwickTiming.presents.length')
+        person.wait_until('turnsWhileHidden >= 4', 60, 'three more turns while hidden')
+        self.assertEqual(person.evaluate('tarnwickTiming.presents.length'), presented,
+                         'frames ran while the page was hidden')
+        person.set_window_state('normal')
+        person.wait_until("document.visibilityState === 'visible'", 10, 'the page shown')
+        person.frames_pass()
+        self.assertGreater(person.evaluate('tarnwickTiming.presents.length'), presented,
+                           'no frames once the page was shown again')
+        self.assertEqual(self.browser.exceptions(), [])
+
+
+# Before the page's scripts: a browser that goes on giving a hidden page animation frames,
+# about one a second (a hidden page's timers), also for a frame asked for before it was hidden.
+turns_while_hidden = '''(() => {
+  window.turnsWhileHidden = 0;
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    let ran = false;
+    const run = (time) => { if (!ran) { ran = true; callback(time); } };
+    const whileHidden = () => setTimeout(() => { if (!ran) ++turnsWhileHidden; run(performance.now()); }, 16);
+    if (document.hidden) whileHidden();
+    else document.addEventListener('visibilitychange', whileHidden, { once: true });
+    return frame(run);
+  };
+})();'''
 
 
 class Hint(PageTest):
