@@ -389,10 +389,13 @@ class Hint(PageTest):
 
 # (what the display is, the window's inside in CSS pixels and the display's pixels to a CSS
 # pixel, the canvas's CSS size or None where it is to fill the room below the heading, and the
-# display's pixels to each frame pixel where they are a whole number): a display of ratio 2 with
-# room for the frame, and a 1366 x 768 screen, inside whose browser 625 pixels are left.
+# display's pixels to each frame pixel where they are a whole number): displays of ratio 2 and
+# 1.5 with room for the frame (at 1.5 the frame's size in CSS pixels would give each frame pixel
+# one and a half of the display's: it gets one), and a 1366 x 768 screen, inside whose browser
+# 625 pixels are left.
 displays = [
     ('ratio 2', (1600, 1200, 2), (800, 600), 2),
+    ('ratio 1.5', (1600, 1200, 1.5), (800 / 1.5, 400), 1),
     ('1366 x 768 screen', (1366, 625, 1), None, None),
 ]
 frame_size = (800, 600)
@@ -471,15 +474,18 @@ class PageLayout(PageTest):
                                 'the canvas %s is not inside the window %s' % ((x, y, width, height), (inner_width, inner_height)))
                 self.assertAlmostEqual(width / height, frame_size[0] / frame_size[1], delta=0.005)
                 if css_size:
-                    self.assertEqual((width, height), css_size)
+                    self.assertAlmostEqual(width, css_size[0], delta=0.1)
+                    self.assertAlmostEqual(height, css_size[1], delta=0.1)
                 else:
                     self.assertGreater(y + height, inner_height - 40, 'the canvas leaves the room below it empty')
                 menu = read_png(person.capture((x, y, width, height)))
                 if display_pixels:
                     self.assertEqual(menu[:2], (frame_size[0] * display_pixels, frame_size[1] * display_pixels))
+                if display_pixels and display_pixels > 1:
                     # Sharp: each frame pixel a square of one colour.
                     self.assertLess(share_unlike_their_square(menu, display_pixels), 0.001)
-                self.assertLess(share_dark(frame_region(menu, floor_rows)), 0.3, 'the floor is dark before the click')
+                # Lit by the static lights and dark between the moving ones: 0.02 to 0.39 measured.
+                self.assertLess(share_dark(frame_region(menu, floor_rows)), 0.7, 'the floor is dark before the click')
                 scale = width / frame_size[0]
                 person.click(x + wire_frame_line[0] * scale, y + wire_frame_line[1] * scale, key_held_frames)
                 person.frames_pass()
@@ -488,11 +494,32 @@ class PageLayout(PageTest):
                 print('%s: the "wire frame" line %.3f red; the floor %.3f dark' %
                       (name, share_red(line), share_dark(frame_region(clicked, floor_rows))))
                 self.assertGreater(share_red(line), 0.03, 'the line under the click is not highlighted')
-                self.assertGreater(share_dark(frame_region(clicked, floor_rows)), 0.7,
+                self.assertGreater(share_dark(frame_region(clicked, floor_rows)), 0.95,
                                    'the click did not turn wire frame on')
                 self.assertEqual(self.browser.exceptions(), [])
                 self.browser.close()
                 self.browser = Browser(screen=self.screen)
+
+    def test_the_canvas_refits_when_the_window_or_the_pixel_ratio_changes(self):
+        person = self.running_page(display=(1600, 1200, 1))
+        self.assertEqual(person.canvas_rectangle()[2:], list(frame_size))
+        # (the window's inside and the pixel ratio, the canvas's CSS size or None to fill the
+        # room below the heading), each a change of the window's size, as zoom is too (DevTools'
+        # pixel ratio alone fires no event in the page)
+        changes = [((1366, 625, 1), None), ((1600, 1200, 1.5), (800 / 1.5, 400)), ((1500, 1100, 2), frame_size)]
+        for (width, height, ratio), css_size in changes:
+            self.browser.command('Emulation.setDeviceMetricsOverride', person.session, width=width,
+                                 height=height, deviceScaleFactor=ratio, mobile=False)
+            person.frames_pass()
+            _, y, shown_width, shown_height = person.canvas_rectangle()
+            if css_size:
+                self.assertAlmostEqual(shown_width, css_size[0], delta=0.1, msg=(width, height, ratio))
+                self.assertAlmostEqual(shown_height, css_size[1], delta=0.1, msg=(width, height, ratio))
+            else:
+                self.assertTrue(height - 40 < y + shown_height <= height, (width, height, ratio))
+            # The program's client pixels stay its own.
+            self.assertEqual(person.evaluate('[canvas.width, canvas.height]'), list(frame_size))
+        self.assertEqual(self.browser.exceptions(), [])
 
     def test_the_loading_box_keeps_the_canvas_size_and_tells_megabytes(self):
         person = self.running_page(statuses_record, (1366, 625, 1))

@@ -256,16 +256,10 @@
     canvas.classList.toggle('sharp-pixels', displayPixels > 1 && Number.isInteger(displayPixels));
   }
   document.addEventListener('fullscreenchange', fitCanvas);
+  // Zoom too: it changes the window's size in CSS pixels and devicePixelRatio together.
   window.addEventListener('resize', fitCanvas);
   // The program sizes the canvas when it opens its window.
   new MutationObserver(fitCanvas).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
-  // Zoom and a display of another pixel ratio change devicePixelRatio.
-  (function watchPixelRatio() {
-    matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', () => {
-      fitCanvas();
-      watchPixelRatio();
-    }, { once: true });
-  })();
   fitCanvas();
   window.addEventListener('pointerdown', takeFullscreen, true);
   window.addEventListener('keydown', takeFullscreen, true);
