@@ -406,13 +406,13 @@ wire_frame_text = ((385, 398), (150, 270))
 # Below the menu's box: the floor, bright tiles but in wire frame.
 floor_rows = (500, 600)
 
-# Before the page's scripts: the status the page shows in each of its frames, with the stage's
-# size then, each change once.
+# Before the page's scripts: the status the page shows in each of its frames where the stage
+# shows, with the stage's size then, each change once.
 statuses_record = '''(() => {
   window.statusesSeen = [];
   const look = () => {
     const status = document.getElementById('status'), stage = document.getElementById('stage');
-    if (status && stage) {
+    if (status && stage && getComputedStyle(stage).visibility === 'visible') {
       const box = stage.getBoundingClientRect();
       const seen = [status.hidden ? '' : status.textContent, box.width, box.height];
       const last = statusesSeen[statusesSeen.length - 1];

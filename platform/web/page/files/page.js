@@ -15,10 +15,46 @@
   const statusLine = document.getElementById('status');
   const hint = document.getElementById('hint');
   const log = document.getElementById('log');
+  const stage = document.getElementById('stage');
   let errors = '';
   let reported = false;
   let started = 0;
   let ended = false;
+
+  // In the page the frame stands at its own size in CSS pixels, as a window does on a scaled
+  // desktop, but with a whole number of the display's pixels to each of its pixels, drawn as
+  // sharp squares; where the window has no room for that, it is scaled down to the room there
+  // is. The frame's shape is always kept, and its pixels stay the program's client pixels: the
+  // browser maps the mouse from the canvas's CSS box.
+  function pageScale(room) {
+    const fitting = Math.min(1, room.width / canvas.width, room.height / canvas.height);
+    const displayPixels = Math.floor(fitting * devicePixelRatio);
+    return displayPixels >= 1 ? displayPixels / devicePixelRatio : fitting;
+  }
+  // The room below the heading, inside the page's margin, so the whole canvas shows unscrolled.
+  function roomOnPage() {
+    const box = stage.getBoundingClientRect();
+    const margin = box.left + scrollX, top = box.top + scrollY;
+    return { width: document.documentElement.clientWidth - 2 * margin, height: innerHeight - top - margin };
+  }
+  function fitCanvas() {
+    // SDL takes the canvas to nothing between one window and the next.
+    if (!canvas.width || !canvas.height) return;
+    const scale = document.fullscreenElement === stage
+      ? Math.min(innerWidth / canvas.width, innerHeight / canvas.height) : pageScale(roomOnPage());
+    canvas.style.width = canvas.width * scale + 'px';
+    canvas.style.height = canvas.height * scale + 'px';
+    const displayPixels = scale * devicePixelRatio;
+    canvas.classList.toggle('sharp-pixels', displayPixels > 1 && Number.isInteger(displayPixels));
+  }
+  document.addEventListener('fullscreenchange', fitCanvas);
+  // Zoom too: it changes the window's size in CSS pixels and devicePixelRatio together.
+  window.addEventListener('resize', fitCanvas);
+  // The program sizes the canvas when it opens its window.
+  new MutationObserver(fitCanvas).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+  fitCanvas();
+  // Shown once it has its size, so that the box never changes size while the page loads.
+  stage.classList.remove('unfitted');
 
   function report(outcome) {
     if (!reporting || reported) return;
@@ -224,43 +260,10 @@
   // Full screen is the stage's (the canvas and the messages over it), the canvas scaled whole
   // with its shape kept. The browser grants it only just after a click or key: the one that
   // answered the question or pressed F4, else the next one.
-  const stage = document.getElementById('stage');
   let fullscreenWanted = false;
   function takeFullscreen() {
     if (fullscreenWanted && !document.fullscreenElement) stage.requestFullscreen().catch(() => {});
   }
-  // In the page the frame stands at its own size in CSS pixels, as a window does on a scaled
-  // desktop, but with a whole number of the display's pixels to each of its pixels, drawn as
-  // sharp squares; where the window has no room for that, it is scaled down to the room there
-  // is. The frame's shape is always kept, and its pixels stay the program's client pixels: the
-  // browser maps the mouse from the canvas's CSS box.
-  function pageScale(room) {
-    const fitting = Math.min(1, room.width / canvas.width, room.height / canvas.height);
-    const displayPixels = Math.floor(fitting * devicePixelRatio);
-    return displayPixels >= 1 ? displayPixels / devicePixelRatio : fitting;
-  }
-  // The room below the heading, inside the page's margin, so the whole canvas shows unscrolled.
-  function roomOnPage() {
-    const box = stage.getBoundingClientRect();
-    const margin = box.left + scrollX, top = box.top + scrollY;
-    return { width: document.documentElement.clientWidth - 2 * margin, height: innerHeight - top - margin };
-  }
-  function fitCanvas() {
-    // SDL takes the canvas to nothing between one window and the next.
-    if (!canvas.width || !canvas.height) return;
-    const scale = document.fullscreenElement === stage
-      ? Math.min(innerWidth / canvas.width, innerHeight / canvas.height) : pageScale(roomOnPage());
-    canvas.style.width = canvas.width * scale + 'px';
-    canvas.style.height = canvas.height * scale + 'px';
-    const displayPixels = scale * devicePixelRatio;
-    canvas.classList.toggle('sharp-pixels', displayPixels > 1 && Number.isInteger(displayPixels));
-  }
-  document.addEventListener('fullscreenchange', fitCanvas);
-  // Zoom too: it changes the window's size in CSS pixels and devicePixelRatio together.
-  window.addEventListener('resize', fitCanvas);
-  // The program sizes the canvas when it opens its window.
-  new MutationObserver(fitCanvas).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
-  fitCanvas();
   window.addEventListener('pointerdown', takeFullscreen, true);
   window.addEventListener('keydown', takeFullscreen, true);
   window.tarnwickPage.showFullscreen = (on) => {
