@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import time
 import urllib.parse
 
 
@@ -46,11 +47,13 @@ def waits_between(waits, start, end):
 
 class PageServer:
     """Serves a folder; POST /report queues the page's outcome; /replacement/<path> serves the
-    files a test puts in place of the data's."""
+    files a test puts in place of the data's; a file named in halting is sent in two halves a
+    second apart, as a slow network does."""
 
     def __init__(self, folder):
         self.reports = queue.Queue()
         self.replacements = {}
+        self.halting = set()
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -67,6 +70,18 @@ class PageServer:
                     self.send_header('Content-Length', str(len(body)))
                     self.end_headers()
                     self.wfile.write(body)
+                    return
+                name = self.path.lstrip('/')
+                if name in server.halting:
+                    with open(os.path.join(folder, name), 'rb') as f:
+                        body = f.read()
+                    self.send_response(200)
+                    self.send_header('Content-Length', str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body[:len(body) // 2])
+                    self.wfile.flush()
+                    time.sleep(1)
+                    self.wfile.write(body[len(body) // 2:])
                     return
                 super().do_GET()
 

@@ -406,17 +406,24 @@ wire_frame_text = ((385, 398), (150, 270))
 # Below the menu's box: the floor, bright tiles but in wire frame.
 floor_rows = (500, 600)
 
-# Before the page's scripts: the status the page shows in each of its frames where the stage
-# shows, with the stage's size then, each change once.
+# Before the page's scripts: each status the page shows, and the stage's size in each frame in
+# which it shows, each change once. (A status may be shown and replaced within one frame.)
 statuses_record = '''(() => {
   window.statusesSeen = [];
+  window.stageSizesSeen = [];
+  const note = (list, seen) => {
+    const last = list[list.length - 1];
+    if (!last || last.join() !== seen.join()) list.push(seen);
+  };
+  new MutationObserver(() => {
+    const status = document.getElementById('status');
+    if (status) note(statusesSeen, [status.hidden ? '' : status.textContent]);
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
   const look = () => {
-    const status = document.getElementById('status'), stage = document.getElementById('stage');
-    if (status && stage && getComputedStyle(stage).visibility === 'visible') {
+    const stage = document.getElementById('stage');
+    if (stage && getComputedStyle(stage).visibility === 'visible') {
       const box = stage.getBoundingClientRect();
-      const seen = [status.hidden ? '' : status.textContent, box.width, box.height];
-      const last = statusesSeen[statusesSeen.length - 1];
-      if (!last || last.join() !== seen.join()) statusesSeen.push(seen);
+      note(stageSizesSeen, [box.width, box.height]);
     }
     requestAnimationFrame(look);
   };
@@ -522,16 +529,24 @@ class PageLayout(PageTest):
         self.assertEqual(self.browser.exceptions(), [])
 
     def test_the_loading_box_keeps_the_canvas_size_and_tells_megabytes(self):
+        # Slow files: the browser shows the page before its script has run, and the data's
+        # progress on the way.
+        self.server.halting.update({'page.js', 'vost_tarnwick.data'})
         person = self.running_page(statuses_record, (1366, 625, 1))
         x, y, width, height = person.canvas_rectangle()
-        seen = person.evaluate('statusesSeen')
-        print(seen)
-        for text, stage_width, stage_height in seen:
-            self.assertEqual((stage_width, stage_height), (width, height), text)
-        texts = [text for text, _, _ in seen]
-        self.assertTrue(any(re.fullmatch(r"Loading the program's data: \d+\.\d of \d+\.\d MB \(\d+ %\)", t) for t in texts), texts)
+        self.assertEqual(person.evaluate('stageSizesSeen'), [[width, height]])
+        texts = [text for text, in person.evaluate('statusesSeen')]
+        print(texts)
         for text in texts:
             self.assertNotRegex(text, r'\d+/\d+|\.\.\.', 'a count the run-time gave')
+        megabytes = os.path.getsize(os.path.join(page, 'vost_tarnwick.data')) / 1e6
+        told = [re.fullmatch(r"Loading the program's data: (\d+\.\d) of (\d+\.\d) MB \((\d+) %\)", t) for t in texts]
+        told = [(float(m[1]), float(m[2]), int(m[3])) for m in told if m]
+        self.assertEqual(told[-1:], [(round(megabytes, 1), round(megabytes, 1), 100)], texts)
+        self.assertTrue(any(loaded < total for loaded, total, _ in told), texts)
+        for loaded, total, percent in told:
+            # Megabytes rounded to a tenth, the share down to a whole per cent.
+            self.assertLessEqual(abs(percent - 100 * loaded / total), 100 * 0.05 / total + 1, texts)
         self.assertEqual(self.browser.exceptions(), [])
 
 
