@@ -500,7 +500,8 @@ class PageLayout(PageTest):
                 line = frame_region(clicked, *wire_frame_text)
                 print('%s: the "wire frame" line %.3f red; the floor %.3f dark' %
                       (name, share_red(line), share_dark(frame_region(clicked, floor_rows))))
-                self.assertGreater(share_red(line), 0.03, 'the line under the click is not highlighted')
+                # White, 0 red, unless highlighted: 0.035 to 0.076 measured.
+                self.assertGreater(share_red(line), 0.01, 'the line under the click is not highlighted')
                 self.assertGreater(share_dark(frame_region(clicked, floor_rows)), 0.95,
                                    'the click did not turn wire frame on')
                 self.assertEqual(self.browser.exceptions(), [])
